@@ -1,0 +1,80 @@
+// Component: the unit of game behaviour, attached to a GameObject.
+//
+// Lifecycle, in order:
+//   Awake       once, when the object is created or copied while active (inside a scene or
+//               prefab build: for every built component when the build ends, in creation
+//               order; otherwise at once in AddComponent); later if it was created inactive,
+//               when it first becomes active.
+//   OnEnable    after Awake, and whenever the component becomes active-and-enabled again.
+//   Start       once, before the first Update, at the start of the next step.
+//   Update      every step while active and enabled.
+//   OnTriggerEnter  when a trigger contact begins (after Update).
+//   OnDisable   when it stops being active-and-enabled.
+//   OnDestroy   once, when its object is destroyed (only if it was awoken).
+// OnSceneLoaded runs on every awoken component after a scene's builder and Awake calls,
+// before the first step in the new scene. OnApplicationQuit runs once when the game quits.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;  // defined by the physics layer
+class Routine;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a timed routine owned by this component: it runs at once until its first wait,
+    // resumes after the per-frame steps of the step its wait ends in, and ends when this
+    // object is switched off or destroyed.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnSceneLoaded(std::string_view /*scene*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnMessage(std::string_view /*message*/) {}
+
+protected:
+    // Engine-internal: a layer's component registers itself with its layer's service here.
+    virtual void OnAttached() {}
+    virtual void OnDetached() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledState_ = false;  // last OnEnable/OnDisable sent
+    bool destroyed_ = false;
+    size_t slot_ = 0;  // index in the world's component list
+};
+
+}  // namespace engine

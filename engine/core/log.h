@@ -1,0 +1,26 @@
+// Developer log: every line goes to stderr and, once a file is set, to the log file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+
+    // The log file in the data folder; an empty path closes it.
+    static void SetFile(const std::string& path);
+    // Silences stderr (tests); the recent lines and the file still get every line.
+    static void SetQuiet(bool quiet);
+    // The last lines written, oldest first (at most 256), for tests and the developer overlay.
+    static std::vector<std::string> Recent();
+    static bool Contains(std::string_view fragment);
+    static void ClearRecent();
+};
+
+}  // namespace engine

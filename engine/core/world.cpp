@@ -1,0 +1,360 @@
+// World: object ownership and the lifecycle phases of a step.
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+// A wait that ends at a threshold up to rounding has ended: 30 steps of 1/60 s are 0.5 s.
+constexpr double kRoutineTolerance = 1e-6;
+}  // namespace
+
+World::World(uint64_t seed) : random_(seed) {}
+
+World::~World() {
+    for (auto& slot : routines_)
+        if (slot.handle) slot.handle.destroy();
+    routines_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->dead_ && !o->parent_) roots.push_back(o.get());
+    for (GameObject* r : roots) DestroyNow(*r);
+    objects_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(*this, std::move(name));
+    o->id_ = nextId_++;
+    GameObject& ref = *o;
+    objects_.push_back(std::move(o));
+    if (parent) ref.SetParent(parent, false);
+    return ref;
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object || object->dead_ || object->destroyRequested_) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<GameObject>(object), time_.time + double(delay)});
+        return;
+    }
+    object->destroyRequested_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.parent_) object.SetParent(nullptr, true);
+    object.persistent_ = true;
+}
+
+void World::RegisterPrefab(std::string name, PrefabBuilder builder) {
+    prefabs_[std::move(name)] = std::move(builder);
+}
+
+bool World::HasPrefab(std::string_view name) const { return prefabs_.count(std::string(name)) != 0; }
+
+GameObject* World::Instantiate(std::string_view prefab, GameObject* parent) {
+    auto it = prefabs_.find(std::string(prefab));
+    if (it == prefabs_.end()) {
+        Log::Error("no prefab named '" + std::string(prefab) + "'");
+        return nullptr;
+    }
+    BeginBuild();
+    GameObject& o = it->second(*this);
+    if (parent) o.SetParent(parent, false);
+    EndBuild();
+    return &o;
+}
+
+GameObject* World::Instantiate(std::string_view prefab, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    auto it = prefabs_.find(std::string(prefab));
+    if (it == prefabs_.end()) {
+        Log::Error("no prefab named '" + std::string(prefab) + "'");
+        return nullptr;
+    }
+    BeginBuild();
+    GameObject& o = it->second(*this);
+    if (parent) o.SetParent(parent, false);
+    o.transform.SetPosition(position);
+    o.transform.SetRotation(rotation);
+    EndBuild();
+    return &o;
+}
+
+void World::EndBuild() {
+    if (building_ > 0 && --building_ == 0) AwakePending();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->dead_ && !o->destroyRequested_ && o->name == name && o->activeInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->dead_ && !o->destroyRequested_ && o->tag == tag && o->activeInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->dead_ && !o->destroyRequested_ && o->tag == tag && o->activeInHierarchy())
+            out.push_back(o.get());
+    return out;
+}
+
+size_t World::objectCount() const {
+    size_t n = 0;
+    for (const auto& o : objects_)
+        if (!o->dead_) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- component state
+
+void World::OnComponentAdded(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    c.OnAttached();
+    pendingStart_.push_back(&c);
+    pendingAwake_.push_back(&c);
+    if (building_ == 0 && c.owner_->activeInHierarchy()) AwakePending();
+}
+
+void World::AwakeComponent(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    c.Awake();
+    UpdateEnableState(c);
+}
+
+void World::AwakePending() {
+    if (awaking_) return;  // the outer pass picks up what this one would add
+    awaking_ = true;
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i];
+        if (c && !c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) AwakeComponent(*c);
+    }
+    std::erase_if(pendingAwake_, [](Component* c) { return !c || c->awoken_ || c->destroyed_; });
+    awaking_ = false;
+}
+
+void World::UpdateEnableState(Component& c) {
+    const bool want = c.awoken_ && !c.destroyed_ && !c.owner_->dead_ && c.isActiveAndEnabled();
+    if (want == c.enabledState_) return;
+    c.enabledState_ = want;
+    if (want)
+        c.OnEnable();
+    else
+        c.OnDisable();
+}
+
+void World::UpdateEnableStateUnder(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) UpdateEnableState(*o.components_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i) UpdateEnableStateUnder(*o.children_[i]);
+}
+
+void World::OnActiveChanged(GameObject& object) {
+    if (object.activeInHierarchy()) {
+        if (building_ == 0) AwakePending();
+    } else {
+        StopRoutinesUnder(object);
+    }
+    UpdateEnableStateUnder(object);
+}
+
+void World::OnEnabledChanged(Component& c) { UpdateEnableState(c); }
+
+// ---------------------------------------------------------------- phases
+
+void World::StartPending() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->started_ || c->destroyed_ || !c->awoken_) continue;
+        if (c->owner_->destroyRequested_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
+}
+
+void World::UpdateAll() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
+        if (!c->owner_->activeInHierarchy()) continue;
+        c->Update();
+    }
+}
+
+void World::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    if (!owner.owner_->activeInHierarchy() || owner.destroyed_) {
+        h.destroy();
+        return;
+    }
+    h.promise().now = &time_.time;
+    h.resume();
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    routines_.push_back({Ref<Component>(&owner), h, false});
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (auto& slot : routines_)
+        if (slot.owner.Is(&owner)) slot.dead = true;
+}
+
+void World::StopRoutinesUnder(const GameObject& object) {
+    for (auto& slot : routines_) {
+        Component* c = slot.owner.get();
+        if (c && (c->owner_ == &object || c->owner_->IsChildOf(object))) slot.dead = true;
+    }
+}
+
+size_t World::routineCount() const {
+    size_t n = 0;
+    for (const auto& slot : routines_)
+        if (!slot.dead) ++n;
+    return n;
+}
+
+void World::RunRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].dead) continue;
+        Component* c = routines_[i].owner.get();
+        if (!c || c->destroyed_ || !c->owner_->activeInHierarchy()) {
+            routines_[i].dead = true;
+            continue;
+        }
+        Routine::Handle h = routines_[i].handle;
+        auto& p = h.promise();
+        if (!p.waitStep && time_.time < p.wakeAt - kRoutineTolerance) continue;
+        p.waitStep = false;
+        h.resume();  // may start routines: routines_ can grow, so index again afterwards
+        if (h.done()) routines_[i].dead = true;
+    }
+    auto dead = std::remove_if(routines_.begin(), routines_.end(), [](RoutineSlot& s) {
+        if (!s.dead) return false;
+        if (s.handle) s.handle.destroy();
+        s.handle = {};
+        return true;
+    });
+    routines_.erase(dead, routines_.end());
+}
+
+void World::FlushDestroys() {
+    for (auto& d : delayed_) {
+        GameObject* o = d.object.get();
+        if (o && !o->dead_ && time_.time >= d.due - kRoutineTolerance) {
+            Destroy(o);
+            d.object.reset();
+        }
+    }
+    std::erase_if(delayed_, [](const Delayed& d) { return !d.object; });
+
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        GameObject* o = destroyQueue_[i].get();
+        if (o && !o->dead_) DestroyNow(*o);
+    }
+    destroyQueue_.clear();
+
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        componentsDirty_ = false;
+    }
+    if (objectsDirty_) {
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+        objectsDirty_ = false;
+    }
+}
+
+void World::CollectDoomed(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (GameObject* c : object.children_) CollectDoomed(*c, out);
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.dead_) return;
+    std::vector<GameObject*> doomed;
+    doomed.swap(doomedScratch_);
+    doomed.clear();
+    CollectDoomed(object, doomed);
+    for (GameObject* o : doomed) o->destroyRequested_ = true;
+    for (GameObject* o : doomed) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.enabledState_) {
+                c.enabledState_ = false;
+                c.OnDisable();
+            }
+            if (c.awoken_) c.OnDestroy();
+        }
+    }
+    if (object.parent_) {
+        auto& sib = object.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
+        object.parent_ = nullptr;
+    }
+    for (GameObject* o : doomed) {
+        for (auto& c : o->components_) {
+            c->OnDetached();
+            c->destroyed_ = true;
+            if (c->slot_ < components_.size() && components_[c->slot_] == c.get())
+                components_[c->slot_] = nullptr;
+            std::erase(pendingAwake_, c.get());
+            std::erase(pendingStart_, c.get());
+        }
+        o->components_.clear();  // deletes them; their Refs go null
+        o->dead_ = true;
+        o->life()->alive = false;
+    }
+    componentsDirty_ = true;
+    objectsDirty_ = true;
+    doomed.swap(doomedScratch_);
+}
+
+void World::DestroyNonPersistent() {
+    // A persistent object under a doomed parent moves to the top level and lives on.
+    for (auto& o : objects_)
+        if (!o->dead_ && o->persistent_ && o->parent_ && !o->parent_->root().persistent_)
+            o->SetParent(nullptr, true);
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->dead_ && !o->parent_ && !o->persistent_) roots.push_back(o.get());
+    for (GameObject* r : roots) DestroyNow(*r);
+    FlushDestroys();
+}
+
+void World::SendSceneLoaded(std::string_view scene) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroyed_) c->OnSceneLoaded(scene);
+    }
+}
+
+void World::SendApplicationQuit() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+// World: owns every GameObject, runs the lifecycle phases, and holds the engine's clock,
+// random generator, prefabs and the services of the layers above (physics, UI, ...).
+// The step's order lives in the runtime; it calls the phases below in turn.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects ----
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destroys at the end of this step, or `delay` engine seconds later. Repeating it, or
+    // destroying an object that is already gone, is harmless.
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(const Ref<GameObject>& object, float delay = 0) { Destroy(object.get(), delay); }
+    // The object (moved to the top level if needed) survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // ---- prefabs: named builders ----
+    using PrefabBuilder = std::function<GameObject&(World&)>;
+    void RegisterPrefab(std::string name, PrefabBuilder builder);
+    bool HasPrefab(std::string_view name) const;
+    // Builds a copy of the template, places it, then runs Awake on what was built.
+    // Null (and a log line) when no prefab has that name.
+    GameObject* Instantiate(std::string_view prefab, GameObject* parent = nullptr);
+    GameObject* Instantiate(std::string_view prefab, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+
+    // Between BeginBuild and EndBuild, Awake is held back; EndBuild runs it in creation order.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+
+    // ---- queries (active objects only) ----
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // Any loaded object, persistent ones included; enabled or not.
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const;
+
+    // ---- time, random, quality ----
+    EngineTime& time() { return time_; }
+    const EngineTime& time() const { return time_; }
+    Random& random() { return random_; }
+    int qualityLevel() const { return quality_; }
+    void SetQualityLevel(int level) { quality_ = level < 0 ? 0 : (level > 5 ? 5 : level); }
+
+    // ---- scene name ----
+    const std::string& activeScene() const { return activeScene_; }
+    void SetActiveScene(std::string name) { activeScene_ = std::move(name); }
+
+    // ---- services: one instance per type, owned elsewhere ----
+    template <class T>
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* Get() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- phases of one step, called by the runtime ----
+    void AwakePending();
+    void StartPending();
+    void UpdateAll();
+    void RunRoutines();
+    void FlushDestroys();
+    // Scene change: destroys every object that does not survive scene loads, at once.
+    void DestroyNonPersistent();
+    void SendSceneLoaded(std::string_view scene);
+    void SendApplicationQuit();
+
+    // ---- used by Component and GameObject ----
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    void StopRoutinesUnder(const GameObject& object);
+    size_t routineCount() const;
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void OnComponentAdded(Component& component);
+
+private:
+    struct RoutineSlot {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        bool dead = false;
+    };
+    struct Delayed {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    void AwakeComponent(Component& c);
+    void UpdateEnableState(Component& c);
+    void UpdateEnableStateUnder(GameObject& o);
+    void Resume(RoutineSlot& slot);
+    void DestroyNow(GameObject& object);
+    void CollectDoomed(GameObject& object, std::vector<GameObject*>& out);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> components_;                // creation order; null once destroyed
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> startScratch_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<GameObject*> doomedScratch_;
+    std::vector<Delayed> delayed_;
+    std::vector<RoutineSlot> routines_;
+    std::unordered_map<std::string, PrefabBuilder> prefabs_;
+    std::unordered_map<std::type_index, void*> services_;
+    EngineTime time_;
+    Random random_;
+    std::string activeScene_;
+    uint64_t nextId_ = 1;
+    int building_ = 0;
+    int quality_ = 3;
+    bool componentsDirty_ = false;
+    bool objectsDirty_ = false;
+    bool awaking_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_ || !o->activeInHierarchy()) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_ || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine
