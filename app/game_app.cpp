@@ -1,0 +1,97 @@
+// GameApp: wiring of stores, services, engine and scenes, and the command-line modes.
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/core/log.h"
+#include "engine/storage/paths.h"
+#include "engine/storage/preference_store.h"
+#include "game/economy/stat_tables.h"
+#include "game/scenes/scenes.h"
+#include "game/services/local_games_service.h"
+#include "game/services/settings.h"
+
+namespace app {
+
+GameApp::GameApp(engine::Platform& platform, const Options& options, std::string dataDir)
+    : platform_(platform), options_(options), dataDir_(std::move(dataDir)) {}
+
+GameApp::~GameApp() {
+    engine_.reset();  // components may still call the services while they are destroyed
+    if (GamesService::Instance() == games_.get()) GamesService::SetInstance(nullptr);
+}
+
+bool GameApp::Boot(std::string* error) {
+    settings_ = std::make_unique<Settings>(Settings::Load(engine::DefaultConfigDir()));
+    prefs_ = engine::PreferenceStore::Open(dataDir_ + "/preferences.db", error);
+    if (!prefs_) return false;
+    // The service's "cloud" is a folder of its own, as if it were another machine.
+    games_ = std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
+    GamesService::SetInstance(games_.get());
+
+    engine_ = std::make_unique<engine::Engine>(platform_, options_.seed);
+    engine::World& world = engine_->world();
+    world.SetService<engine::PreferenceStore>(prefs_.get());
+    world.SetService<Settings>(settings_.get());
+    engine_->AddStepHook([this] { games_->Pump(); });
+    RegisterGameScenes(*engine_);
+    engine_->LoadSceneNow(kStartupScene);
+    return true;
+}
+
+namespace {
+
+bool PrepareDataDir(const Options& options, std::string& dir) {
+    dir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+    std::string error;
+    if (!engine::EnsureDir(dir, &error)) {
+        std::fprintf(stderr, "firewall-defence: cannot use the data folder '%s': %s\n", dir.c_str(),
+                     error.c_str());
+        return false;
+    }
+    engine::Log::SetFile(dir + "/firewall-defence.log");
+    return true;
+}
+
+int PlayHeadless(const Options& options, const std::string& dataDir) {
+    engine::HeadlessPlatform platform;
+    GameApp game(platform, options, dataDir);
+    std::string error;
+    if (!game.Boot(&error)) {
+        std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf(
+        "firewall-defence: this build has no window yet; running the game headless for %.0f "
+        "seconds of game time.\n",
+        options.headlessSeconds);
+    game.engine().RunSeconds(options.headlessSeconds);
+    std::printf("firewall-defence: stopped in scene \"%s\" after %llu steps.\n",
+                game.engine().world().activeScene().c_str(),
+                static_cast<unsigned long long>(game.engine().world().time().frameCount));
+    game.engine().Quit();
+    return 0;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    switch (options.mode) {
+        case Mode::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+        case Mode::Version: std::printf("firewall-defence %s\n", FD_VERSION); return 0;
+        case Mode::Tables: WriteTablesCsv(std::cout); return 0;
+        default: break;
+    }
+    std::string dataDir;
+    if (!PrepareDataDir(options, dataDir)) return 1;
+    switch (options.mode) {
+        case Mode::Play: return PlayHeadless(options, dataDir);
+        default:
+            std::fprintf(stderr, "firewall-defence: this mode is not available in this build yet\n");
+            return 2;
+    }
+}
+
+}  // namespace app

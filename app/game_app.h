@@ -1,0 +1,44 @@
+// GameApp: one running game. Opens the data folder's stores, brings up the services, builds
+// the engine on a platform backend, registers the scenes and loads the start-up scene.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/runtime/engine.h"
+
+namespace engine {
+class PreferenceStore;
+}
+class LocalGamesService;
+struct Settings;
+
+namespace app {
+
+class GameApp {
+public:
+    GameApp(engine::Platform& platform, const Options& options, std::string dataDir);
+    ~GameApp();
+
+    // False (with a message in `error`) when the data folder's stores cannot be opened.
+    bool Boot(std::string* error);
+    engine::Engine& engine() { return *engine_; }
+    LocalGamesService& games() { return *games_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    engine::Platform& platform_;
+    Options options_;
+    std::string dataDir_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<LocalGamesService> games_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// Runs the mode the options name; returns the process exit status.
+int Run(const Options& options);
+
+}  // namespace app

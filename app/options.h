@@ -1,0 +1,40 @@
+// Command line of firewall-defence: parsed into Options, or an error naming the argument.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Mode { Play, Help, Version, Tables, Simulate, Screenshot, ExportSave, ImportSave };
+
+struct Options {
+    Mode mode = Mode::Play;
+    std::string dataDir;  // empty: the default data folder
+    bool offline = false;
+    bool cheats = false;
+    std::optional<bool> fullscreen;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string file;  // --screenshot, --export-save, --import-save
+    std::string scene;  // --scene for --screenshot
+    // --simulate
+    int missions = 1;
+    std::string difficulty = "Easy";
+    int startWave = -1;  // -1: the record's own starting wave
+    std::string strategy = "none";
+    int64_t maxSteps = 0;  // 0: no limit
+    double headlessSeconds = 3.0;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: print it and exit with status 2
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,158 @@
+// Engine: owns the layers and runs the step in its fixed order.
+#include "engine/runtime/engine.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
+    // The world is created first so the services can register with it; it is destroyed
+    // before them (see the member order) so its components can still detach.
+    auto world = std::make_unique<World>(seed);
+    physics_ = std::make_unique<PhysicsWorld>(*world);
+    ui_ = std::make_unique<UiSystem>(*world);
+    render_ = std::make_unique<RenderSystem>(*world);
+    audio_ = std::make_unique<AudioSystem>(*world);
+    audio_->SetSink(platform_.Audio());
+    world_ = std::move(world);
+    world_->SetService<Engine>(this);
+    world_->SetService<Input>(&input_);
+    input_.screenSize = platform_.ScreenSize();
+}
+
+Engine::~Engine() { world_.reset(); }
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+
+void Engine::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("no scene named '" + std::string(name) + "'");
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("no scene named '" + std::string(name) + "'");
+        return;
+    }
+    DoLoadScene(std::string(name));
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    world_->DestroyNonPersistent();
+    world_->SetActiveScene(name);
+    world_->BeginBuild();
+    scenes_.at(name)(*this);
+    world_->EndBuild();
+    world_->SendSceneLoaded(name);
+    for (size_t i = 0; i < sceneLoadedHooks_.size(); ++i) sceneLoadedHooks_[i](name);
+}
+
+void Engine::Apply(const InputEvent& ev) {
+    switch (ev.kind) {
+        case InputEvent::Kind::PointerDown:
+            input_.pointerPosition = ev.position;
+            input_.pointerPressed = true;
+            input_.pointerHeld = true;
+            input_.pressOverUi = ui_->PointerDown(ev.position);
+            break;
+        case InputEvent::Kind::PointerUp:
+            input_.pointerPosition = ev.position;
+            input_.pointerReleased = true;
+            input_.pointerHeld = false;
+            input_.releaseOverUi = ui_->PointerUp(ev.position);
+            break;
+        case InputEvent::Kind::PointerMove:
+            input_.pointerPosition = ev.position;
+            ui_->PointerMove(ev.position);
+            break;
+        case InputEvent::Kind::KeyDown:
+            input_.keysHeld[int(ev.key)] = true;
+            input_.keysPressed[int(ev.key)] = true;
+            break;
+        case InputEvent::Kind::KeyUp: input_.keysHeld[int(ev.key)] = false; break;
+        case InputEvent::Kind::Resize:
+            input_.screenSize = ev.position;
+            ui_->Layout(input_.screenSize);
+            break;
+        case InputEvent::Kind::Quit: Quit(); break;
+    }
+}
+
+void Engine::ReadInput() {
+    input_.pointerPressed = input_.pointerReleased = false;
+    input_.pressOverUi = input_.releaseOverUi = false;
+    for (bool& k : input_.keysPressed) k = false;
+    input_.screenSize = platform_.ScreenSize();
+    ui_->Layout(input_.screenSize);
+
+    InputEvent ev;
+    while (true) {
+        if (carry_) {
+            ev = *carry_;
+            carry_.reset();
+        } else if (!platform_.PollEvent(ev)) {
+            break;
+        }
+        const bool secondPress = ev.kind == InputEvent::Kind::PointerDown && input_.pointerPressed;
+        const bool secondRelease = ev.kind == InputEvent::Kind::PointerUp && input_.pointerReleased;
+        if (secondPress || secondRelease) {
+            carry_ = ev;
+            break;
+        }
+        Apply(ev);
+    }
+}
+
+void Engine::Step() {
+    world_->time().Advance();
+    ReadInput();
+    for (size_t i = 0; i < stepHooks_.size(); ++i) stepHooks_[i]();
+
+    world_->AwakePending();
+    world_->StartPending();
+    world_->UpdateAll();
+    physics_->Step();
+
+    const float dt = world_->time().deltaTime;
+    world_->RunRoutines();
+    ui_->Tick(dt);
+    render_->Step(dt);
+    audio_->Step(dt);
+
+    world_->FlushDestroys();
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        DoLoadScene(name);
+    }
+}
+
+void Engine::RunSteps(int steps) {
+    for (int i = 0; i < steps && !platform_.QuitRequested(); ++i) Step();
+}
+
+void Engine::RunSeconds(double seconds) {
+    const double end = world_->time().unscaledTime + seconds - 1e-9;
+    while (world_->time().unscaledTime < end && !platform_.QuitRequested()) Step();
+}
+
+void Engine::Quit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    world_->SendApplicationQuit();
+    for (auto& hook : quitHooks_) hook();
+    platform_.Quit();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// TheTower: start-up, the per-step work of the persistent object, scene and quit hooks.
+#include "game/progress/the_tower.h"
+
+#include "engine/runtime/engine.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_manager.h"
+#include "game/economy/research_manager.h"
+#include "game/economy/stats_helper.h"
+#include "game/progress/tower_body.h"
+#include "game/progress/vorn_time.h"
+#include "game/services/games_service.h"
+#include "game/ui/sfx_manager.h"
+
+TheTower* TheTower::Instance = nullptr;
+
+double TheTower::TotalPlaytime() const {
+    return VornTime::Time() - LastSave + double(PlayTimeSinceSave);
+}
+
+void TheTower::Awake() {
+    // A new run of the game: the clock starts at 0 with scale 0 until start-up sets it.
+    VornTime::Reset();
+    VornTime::Bind(&world().time());
+}
+
+void TheTower::Start() {
+    VornTime::SetTimeScale(1);
+    if (GamesService* service = GamesService::Instance()) service->StartGamesService();
+    Instance = this;
+    world().DontDestroyOnLoad(gameObject());
+    TowerStats.assign(kStatCount, 0);
+    Currencies.assign(kCurrencyCount, 0);
+    Loots.assign(kLootCount, 0);
+    ResearchTime.assign(kResearchCount, 0.0f);
+    Abilities.assign(kAbilityCount, 0.0f);
+    CreateTowerMesh();
+    if (StatsHelper::Instance) Hitpoint = StatsHelper::Instance->GetStatValue(Stat::Firewall, -1);
+    if (AbilityManager::Instance) AbilityManager::Instance->Init();
+    boostMorale = GetComponent<BoostMorale>();
+    boostStamina = GetComponent<BoostStamina>();
+    useMine = GetComponent<UseMine>();
+    if (engine::Engine* engine = engine::Engine::Of(world())) engine->LoadScene("Menu");
+}
+
+void TheTower::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TheTower::Update() {
+    VornTime::updatetime();
+    if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
+    if (!isInGame_) return;
+    // The mission's shock-wave control, regeneration and attack land with the mission.
+    RegenerateHitpoint();
+    AttackStep();
+}
+
+void TheTower::OnSceneLoaded(std::string_view scene) { isInGame_ = scene == "Game"; }
+
+void TheTower::OnApplicationQuit() {
+    // Saving on quit lands with the saving code.
+}
+
+void TheTower::RegenerateHitpoint() {}
+void TheTower::AttackStep() {}
+void TheTower::TakeDamage(float) {}
+
+// ---- body ----
+
+void TheTower::CreateTowerMesh() { AttachTowerMesh(gameObject()); }
+
+float TheTower::GetTowerHeight() const {
+    const int level = TowerStats.empty() ? 0 : TowerStats[Index(Stat::Range)];
+    return BASE_TOWER_HEIGHT + float(level) * RANGE_HEIGHT_GAIN;
+}
+
+float TheTower::GetTowerWidth() const {
+    const int level = TowerStats.empty() ? 0 : TowerStats[Index(Stat::Firewall)];
+    return BASE_TOWER_WIDTH + float(level) * HITPOINT_WIDTH_GAIN;
+}
+
+void TheTower::RescaleTower(bool isSmall) {
+    if (isSmall) {
+        transform().localScale = {BASE_TOWER_WIDTH, BASE_TOWER_HEIGHT, BASE_TOWER_WIDTH};
+        return;
+    }
+    const float w = GetTowerWidth(), h = GetTowerHeight();
+    transform().localScale = {w, h, w};
+}
+
+// ---- sound hooks: each passes its one clip to its player ----
+
+// The one-clip list of each hook is kept, so a shot allocates nothing.
+template <class F>
+static void PlayHook(ClipList& list, const ClipRef& clip, F play) {
+    if (!SFXManager::Instance || !clip) return;
+    if (list.size() != 1 || list[0] != clip) list.assign(1, clip);
+    (SFXManager::Instance->*play)(list);
+}
+
+void TheTower::ButtonSelectAudio() { PlayHook(hookClips_[0], btnSelectAudio, &SFXManager::PlayButtonSfx); }
+void TheTower::SellAudio() { PlayHook(hookClips_[1], sellAudio, &SFXManager::PlaySellSfx); }
+void TheTower::ShootAudio() { PlayHook(hookClips_[2], shootAudio, &SFXManager::PlayTowerShootSfx); }
+void TheTower::TakeDamageAudio() { PlayHook(hookClips_[3], takeDamageAudio, &SFXManager::PlayDamageSfx); }
+void TheTower::EnemyDeathAudio() { PlayHook(hookClips_[4], enemyDeathAudio, &SFXManager::PlayEnemyDeathSfx); }
+void TheTower::TowerDeathAudio() { PlayHook(hookClips_[5], towerDeathAudio, &SFXManager::PlayTowerDeathSfx); }
+void TheTower::ShockWaveAudio() { PlayHook(hookClips_[6], shockWaveAudio, &SFXManager::PlayShockWaveSfx); }

@@ -1,0 +1,101 @@
+// TheTower: the one component that lives for the whole run. It owns the progress record,
+// drives the game clock, gates combat to the mission scene, and carries the tower's body,
+// its saving and its sound hooks.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/progress/game_types.h"
+
+namespace engine {
+struct AudioClip;
+class Engine;
+}  // namespace engine
+
+class BoostMorale;
+class BoostStamina;
+class UseMine;
+
+using ClipRef = std::shared_ptr<const engine::AudioClip>;
+
+class TheTower : public engine::Component {
+public:
+    static constexpr float BASE_TOWER_HEIGHT = 1.5f;
+    static constexpr float BASE_TOWER_WIDTH = 1.0f;
+    static constexpr float RANGE_HEIGHT_GAIN = 0.05f;
+    static constexpr float HITPOINT_WIDTH_GAIN = 0.025f;
+    static constexpr float REGEN_TICK = 0.5f;
+
+    // Set in the scene.
+    ClipRef btnSelectAudio, sellAudio, shootAudio, takeDamageAudio, enemyDeathAudio,
+        towerDeathAudio, shockWaveAudio;
+    std::string impactParticle;  // prefab of the impact effect where an enemy dies
+    std::string towerMat;        // the tower's material; no code reads it
+    std::string projectilePrefab1, projectilePrefab2;  // normal and upgraded projectile
+
+    static TheTower* Instance;
+
+    // The progress record. The arrays are created once at start-up, sized by their
+    // enumerations, and changed in place; never replaced.
+    std::vector<int32_t> TowerStats;   // level per Stat
+    std::vector<int32_t> Currencies;   // balance per Currency
+    std::vector<int32_t> Loots;        // stock per Loot
+    int32_t HighestWaveCompleted = 0;
+    std::vector<float> ResearchTime;   // total play time each research started; 0 = never
+    std::vector<float> Abilities;      // total play time each ability was cast; 0 = never
+    float Hitpoint = 0;
+    int32_t StartingLevel = 0;
+    Difficulty ChosenDifficulty = Difficulty::Easy;
+    double LastSave = 0;               // game-clock time of the last rebasing of the play time
+    float PlayTimeSinceSave = 0;       // total play time as it stood at LastSave
+    bool upgradedFiring = false;
+    bool ShockWaveUnlocked = false;
+    bool mineUnlocked = false;
+
+    // VornTime.Time - LastSave + PlayTimeSinceSave, in double.
+    double TotalPlaytime() const;
+    bool isInGame() const { return isInGame_; }
+
+    // Body.
+    void RescaleTower(bool isSmall);
+    float GetTowerHeight() const;
+    float GetTowerWidth() const;
+
+    // Combat.
+    void TakeDamage(float amount);
+
+    // Sound hooks.
+    void ButtonSelectAudio();
+    void SellAudio();
+    void ShootAudio();
+    void TakeDamageAudio();
+    void EnemyDeathAudio();
+    void TowerDeathAudio();
+    void ShockWaveAudio();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnSceneLoaded(std::string_view scene) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void CreateTowerMesh();
+    void RegenerateHitpoint();  // lands with the mission's combat
+    void AttackStep();          // lands with the mission's combat
+
+    bool isInGame_ = false;
+    double lastAttack = 0;
+    double lastRegen = 0;
+    BoostMorale* boostMorale = nullptr;
+    BoostStamina* boostStamina = nullptr;
+    UseMine* useMine = nullptr;
+    std::vector<std::shared_ptr<const engine::AudioClip>> hookClips_[7];  // one list per hook
+    bool isSaving = false;
+    bool hasBeenWarnedLocalSave = false;
+};

@@ -1,0 +1,127 @@
+// The start-up scene: the persistent tower object with the record, the economy and the
+// abilities; the sound-effect player; the pop-up. Loads "Menu" once the tower has started.
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_manager.h"
+#include "game/economy/research_manager.h"
+#include "game/economy/stats_helper.h"
+#include "game/progress/the_tower.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/startup_values.h"
+#include "game/scenes/widgets.h"
+#include "game/ui/pop_up_manager.h"
+#include "game/ui/sfx_manager.h"
+
+namespace scenes {
+
+namespace {
+namespace v = startup_values;
+using engine::GameObject;
+
+template <class T>
+T& AddAbility(GameObject& o, Ability kind) {
+    T& a = o.AddComponent<T>();
+    for (const auto& row : v::kAbilities)
+        if (row.ability == kind) {
+            a.currency = row.currency;
+            a.cost = row.cost;
+            a.coolDown = row.coolDown;
+            a.duration = row.duration;
+        }
+    return a;
+}
+
+void BuildTowerObject(engine::World& world) {
+    // Created first, so the tower starts first and its step runs first in every step.
+    GameObject& o = world.CreateObject("Tower");
+    TheTower& tower = o.AddComponent<TheTower>();
+    tower.btnSelectAudio = engine::SynthClick();
+    tower.sellAudio = engine::SynthCoin();
+    tower.shootAudio = engine::SynthShot();
+    tower.takeDamageAudio = engine::SynthHit();
+    tower.enemyDeathAudio = engine::SynthEnemyDeath();
+    tower.towerDeathAudio = engine::SynthTowerDestroyed();
+    tower.shockWaveAudio = engine::SynthShockWave();
+    tower.impactParticle = "ImpactParticle";
+    tower.towerMat = "Tower";
+    tower.projectilePrefab1 = "Projectile";
+    tower.projectilePrefab2 = "ProjectileUpgraded";
+
+    StatsHelper& stats = o.AddComponent<StatsHelper>();
+    stats.lootSprites = {"mail", "ip", "key", "passport", "licence", "debit", "credit", "piggy", "bank"};
+
+    auto& research = o.AddComponent<ResearchManager>();
+    research.researchInfo.assign(v::kResearch.begin(), v::kResearch.end());
+
+    auto& morale = AddAbility<BoostMorale>(o, Ability::BoostMorale);
+    morale.damageModifier = v::kMoraleDamageModifier;
+    morale.attackSpeedModifier = v::kMoraleAttackSpeedModifier;
+    AddAbility<RewardAdBitcoin>(o, Ability::RewardedAdBitcoin);
+    auto& stamina = AddAbility<BoostStamina>(o, Ability::BoostStamina);
+    stamina.defenceModifier = v::kStaminaDefenceModifier;
+    AddAbility<UseShockWave>(o, Ability::ShockWave);
+    AddAbility<UseMine>(o, Ability::LandMine);
+    AddAbility<RewardAdEthereum>(o, Ability::RewardedAdEthereum);
+    o.AddComponent<AbilityManager>();
+
+    o.AddComponent<engine::MeshRenderer>(engine::Vec4(v::kTowerColour.r, v::kTowerColour.g,
+                                                      v::kTowerColour.b, 1),
+                                         tower.towerMat);
+}
+
+void BuildSoundPlayer(engine::World& world) {
+    GameObject& o = world.CreateObject("SFXManager");
+    SFXManager& sfx = o.AddComponent<SFXManager>();
+    auto source = [&](const char* name, float volume) {
+        GameObject& child = world.CreateObject(name, &o);
+        auto& s = child.AddComponent<engine::AudioSource>();
+        s.volume = volume;
+        return &s;
+    };
+    sfx.damageTakenSfx = source("DamageTakenSfx", v::kEffectVolume);
+    sfx.towerShootSfx = source("TowerShootSfx", v::kEffectVolume * 0.6f);
+    sfx.enemyDeathfx = source("EnemyDeathSfx", v::kEffectVolume);
+    sfx.sellSfx = source("SellSfx", v::kEffectVolume);
+    sfx.buttonSfx = source("ButtonSfx", v::kEffectVolume);
+    sfx.towerDeathSfx = source("TowerDeathSfx", 1.0f);
+    sfx.shockWaveSfx = source("ShockWaveSfx", 1.0f);
+    sfx.GameMusic = source("GameMusic", v::kMusicVolume);
+    sfx.GameMusic->loop = true;
+    sfx.GameMusic->playOnAwake = true;
+    sfx.GameMusic->clip = engine::SynthMusicLoop();
+    sfx.lowPitchRange = v::kLowPitch;
+    sfx.highPitchRange = v::kHighPitch;
+}
+
+void BuildPopUp(engine::World& world) {
+    // Built at the top level; while hidden it waits under the tower, outside any interface.
+    GameObject& o = world.CreateObject("PopUp");
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.Stretch();
+    PopUpManager& popUp = o.AddComponent<PopUpManager>();
+    popUp.canvasGroup = &o.AddComponent<engine::CanvasGroup>();
+    o.AddComponent<engine::Image>().color = v::kPopUpBackdrop;  // blocks what lies beneath
+    GameObject& panel = MakeImage(world, o, "Panel", At({0.5f, 0.5f}, {900, 460}), v::kPopUpPanel)
+                            .gameObject();
+    popUp.titleText = &MakeLabel(world, panel, "Title", At({0.5f, 1}, {840, 80}, {0, -60}), "", 48,
+                                 v::kPopUpTitle);
+    popUp.descriptionText =
+        &MakeLabel(world, panel, "Description", At({0.5f, 0.5f}, {840, 200}, {0, 10}), "", 34);
+    engine::Button& ok =
+        MakeButton(world, panel, "OkButton", At({0.5f, 0}, {260, 90}, {0, 70}), "OK", v::kPopUpButton);
+    ok.AddListener([&popUp] { popUp.OnClick(); });
+}
+
+}  // namespace
+
+void BuildStartup(engine::Engine& engine) {
+    engine::World& world = engine.world();
+    BuildTowerObject(world);
+    BuildSoundPlayer(world);
+    BuildPopUp(world);
+}
+
+}  // namespace scenes

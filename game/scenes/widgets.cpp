@@ -1,0 +1,68 @@
+// Widget builders shared by the scene builders.
+#include "game/scenes/widgets.h"
+
+#include "engine/core/layers.h"
+
+namespace scenes {
+
+using engine::GameObject;
+
+GameObject& MakeUiRoot(engine::World& world) {
+    GameObject& root = world.CreateObject("UIRoot");
+    root.tag = "UIRoot";
+    root.layer = engine::Layers::NameToLayer("UI");
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    return root;
+}
+
+GameObject& MakeEventSystem(engine::World& world) {
+    GameObject& o = world.CreateObject("EventSystem");
+    o.AddComponent<engine::EventSystem>();
+    return o;
+}
+
+GameObject& MakeRect(engine::World& world, GameObject& parent, std::string name, const Place& p) {
+    GameObject& o = world.CreateObject(std::move(name), &parent);
+    o.layer = parent.layer;
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = p.anchorMin;
+    rt.anchorMax = p.anchorMax;
+    rt.pivot = p.pivot;
+    rt.anchoredPosition = p.position;
+    rt.sizeDelta = p.size;
+    return o;
+}
+
+engine::Text& MakeLabel(engine::World& world, GameObject& parent, std::string name, const Place& p,
+                        std::string text, float fontSize, engine::Color color,
+                        engine::TextAlign align) {
+    GameObject& o = MakeRect(world, parent, std::move(name), p);
+    auto& t = o.AddComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = align;
+    return t;
+}
+
+engine::Image& MakeImage(engine::World& world, GameObject& parent, std::string name, const Place& p,
+                         engine::Color color, std::string icon) {
+    GameObject& o = MakeRect(world, parent, std::move(name), p);
+    auto& img = o.AddComponent<engine::Image>();
+    img.color = color;
+    img.icon = std::move(icon);
+    return img;
+}
+
+engine::Button& MakeButton(engine::World& world, GameObject& parent, std::string name,
+                           const Place& p, std::string label, engine::Color background,
+                           float fontSize) {
+    GameObject& o = MakeRect(world, parent, std::move(name), p);
+    o.AddComponent<engine::Image>().color = background;
+    auto& b = o.AddComponent<engine::Button>();
+    MakeLabel(world, o, "Label", Fill(), std::move(label), fontSize);
+    return b;
+}
+
+}  // namespace scenes

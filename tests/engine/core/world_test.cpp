@@ -1,0 +1,169 @@
+// Object lifecycle in a world stepped by hand: creation, start, update, destroy.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "tests/engine/core/recorder.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::World;
+using enginetest::Recorder;
+
+namespace {
+void Step(World& w) {
+    w.time().Advance();
+    w.AwakePending();
+    w.StartPending();
+    w.UpdateAll();
+    w.RunRoutines();
+    w.FlushDestroys();
+}
+}  // namespace
+
+TEST(World, AwakeOnAddStartBeforeFirstUpdateInCreationOrder) {
+    World w;
+    std::vector<std::string> log;
+    auto& a = w.CreateObject("a");
+    a.AddComponent<Recorder>(log);
+    auto& b = w.CreateObject("b");
+    b.AddComponent<Recorder>(log);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    log.clear();
+    Step(w);
+    Step(w);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                             "a.Update", "b.Update"}));
+}
+
+TEST(World, BuildHoldsAwakeUntilTheBuildEnds) {
+    World w;
+    std::vector<std::string> log;
+    w.BeginBuild();
+    auto& a = w.CreateObject("a");
+    a.AddComponent<Recorder>(log);
+    auto& b = w.CreateObject("b", &a);
+    b.AddComponent<Recorder>(log);
+    EXPECT_TRUE(log.empty());
+    w.EndBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST(World, InactiveObjectAwakesWhenActivatedAndSkipsUpdate) {
+    World w;
+    std::vector<std::string> log;
+    auto& a = w.CreateObject("a");
+    a.SetActive(false);
+    a.AddComponent<Recorder>(log);
+    Step(w);
+    EXPECT_TRUE(log.empty());
+    a.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Step(w);
+    a.SetActive(false);
+    Step(w);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                             "a.OnDisable"}));
+}
+
+TEST(World, DestroyIsDeferredToTheEndOfTheStepAndHarmlessTwice) {
+    World w;
+    std::vector<std::string> log;
+    auto& a = w.CreateObject("a");
+    a.AddComponent<Recorder>(log);
+    auto& child = w.CreateObject("child", &a);
+    Ref<GameObject> ref(&a), childRef(&child);
+    Step(w);
+    log.clear();
+    w.Destroy(&a);
+    w.Destroy(&a);
+    EXPECT_TRUE(ref);  // still there until the step ends
+    w.FlushDestroys();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    w.Destroy(ref);  // already gone
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(w.objectCount(), 0u);
+}
+
+TEST(World, DestroyAfterDelayWaitsEngineSeconds) {
+    World w;
+    auto& a = w.CreateObject("a");
+    Ref<GameObject> ref(&a);
+    w.Destroy(&a, 0.5f);
+    w.Destroy(&a, 0.1f);  // an earlier second request wins; repeating is harmless
+    for (int i = 0; i < 5; ++i) Step(w);
+    EXPECT_TRUE(ref);
+    Step(w);  // 6 steps = 0.1 s
+    EXPECT_FALSE(ref);
+    for (int i = 0; i < 40; ++i) Step(w);
+}
+
+TEST(World, FindByNameTagAndTypeSeesActiveObjectsOnly) {
+    World w;
+    std::vector<std::string> log;
+    auto& a = w.CreateObject("Thing");
+    a.tag = "Enemy";
+    a.AddComponent<Recorder>(log);
+    auto& b = w.CreateObject("Thing");
+    b.tag = "Enemy";
+    EXPECT_EQ(w.Find("Thing"), &a);
+    EXPECT_EQ(w.FindWithTag("Enemy"), &a);
+    EXPECT_EQ(w.FindAllWithTag("Enemy").size(), 2u);
+    EXPECT_NE(w.FindObjectOfType<Recorder>(), nullptr);
+    a.SetActive(false);
+    EXPECT_EQ(w.Find("Thing"), &b);
+    EXPECT_EQ(w.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(w.Find("Nothing"), nullptr);
+}
+
+TEST(World, ComponentsInChildrenSkipInactiveAndKeepHierarchyOrder) {
+    World w;
+    std::vector<std::string> log;
+    auto& row = w.CreateObject("row");
+    auto& l0 = w.CreateObject("l0", &row);
+    auto& group = w.CreateObject("group", &row);
+    auto& l1 = w.CreateObject("l1", &group);
+    auto& hidden = w.CreateObject("hidden", &group);
+    auto& l2 = w.CreateObject("l2", &row);
+    for (GameObject* o : {&l2, &l1, &hidden, &l0}) o->AddComponent<Recorder>(log);  // created out of order
+    hidden.SetActive(false);
+    auto found = row.GetComponentsInChildren<Recorder>();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0]->gameObject().name, "l0");
+    EXPECT_EQ(found[1]->gameObject().name, "l1");
+    EXPECT_EQ(found[2]->gameObject().name, "l2");
+    EXPECT_EQ(row.GetComponentsInChildren<Recorder>(true).size(), 4u);
+    EXPECT_EQ(row.GetComponentInChildren<Recorder>()->gameObject().name, "l0");
+}
+
+TEST(World, PrefabsBuildThenAwake) {
+    World w;
+    std::vector<std::string> log;
+    w.RegisterPrefab("Spark", [&](World& world) -> GameObject& {
+        auto& o = world.CreateObject("Spark");
+        o.AddComponent<Recorder>(log);
+        EXPECT_TRUE(log.empty());  // Awake waits for the build
+        return o;
+    });
+    GameObject* s = w.Instantiate("Spark", {1, 2, 3}, engine::kIdentity);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->transform.position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(log.front(), "Spark.Awake");
+    EXPECT_EQ(w.Instantiate("Missing"), nullptr);
+}
+
+TEST(Transform, WorldValuesFollowTheParent) {
+    World w;
+    auto& parent = w.CreateObject("p");
+    parent.transform.localPosition = {10, 0, 0};
+    parent.transform.localRotation = engine::EulerDegrees(0, 90, 0);
+    parent.transform.localScale = {2, 2, 2};
+    auto& child = w.CreateObject("c", &parent);
+    child.transform.localPosition = {0, 0, 1};
+    const engine::Vec3 p = child.transform.position();
+    EXPECT_NEAR(p.x, 12, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    child.SetParent(nullptr, true);
+    EXPECT_NEAR(child.transform.position().x, 12, 1e-5);
+    EXPECT_NEAR(child.transform.lossyScale().x, 2, 1e-5);
+}

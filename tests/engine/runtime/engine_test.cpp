@@ -1,0 +1,114 @@
+// The one step and scenes, on the headless backend.
+#include <gtest/gtest.h>
+
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/runtime/engine.h"
+#include "tests/engine/core/recorder.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::HeadlessPlatform;
+using enginetest::Recorder;
+
+namespace {
+// A manager with the game's static-instance pattern.
+struct Manager : engine::Component {
+    static Manager* Instance;
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+Manager* Manager::Instance = nullptr;
+
+struct Fixture : ::testing::Test {
+    HeadlessPlatform platform;
+    Engine engine{platform};
+    std::vector<std::string> log;
+};
+}  // namespace
+
+TEST_F(Fixture, SceneLoadKeepsPersistentObjectsAndClearsInstances) {
+    engine.RegisterScene("Boot", [&](Engine& e) {
+        auto& keep = e.world().CreateObject("keep");
+        keep.AddComponent<Recorder>(log);
+        e.world().DontDestroyOnLoad(keep);
+        e.world().CreateObject("manager").AddComponent<Manager>();
+    });
+    engine.RegisterScene("Next", [&](Engine& e) { e.world().CreateObject("fresh").AddComponent<Recorder>(log); });
+    engine.LoadSceneNow("Boot");
+    ASSERT_NE(Manager::Instance, nullptr);
+    engine.Step();
+    engine.LoadScene("Next");
+    EXPECT_EQ(engine.world().activeScene(), "Boot");  // deferred to the end of the step
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(engine.world().activeScene(), "Next");
+    EXPECT_EQ(Manager::Instance, nullptr);
+    EXPECT_NE(engine.world().Find("keep"), nullptr);
+    EXPECT_EQ(engine.world().Find("manager"), nullptr);
+    // keep updates, then the load: fresh awakes, both hear the load, fresh starts next step.
+    EXPECT_EQ(log, (std::vector<std::string>{"keep.Update", "fresh.Awake", "fresh.OnEnable",
+                                             "keep.Loaded:Next", "fresh.Loaded:Next"}));
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"fresh.Start", "keep.Update", "fresh.Update"}));
+}
+
+TEST_F(Fixture, SceneLoadedHookRunsBeforeTheFirstUpdateInTheNewScene) {
+    engine.RegisterScene("A", [&](Engine& e) { e.world().CreateObject("a").AddComponent<Recorder>(log); });
+    engine.AddSceneLoadedHook([&](std::string_view s) { log.push_back("hook:" + std::string(s)); });
+    engine.LoadSceneNow("A");
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Loaded:A", "hook:A",
+                                             "a.Start", "a.Update"}));
+    engine.LoadScene("Unknown");  // logged, ignored
+    EXPECT_FALSE(engine.sceneLoadPending());
+}
+
+TEST_F(Fixture, EachPressAndReleaseReachesExactlyOneStep) {
+    platform.PressAt({10, 10});
+    platform.ReleaseAt({10, 10});
+    platform.PressAt({20, 20});
+    platform.ReleaseAt({20, 20});
+    engine.Step();
+    EXPECT_TRUE(engine.input().pointerPressed);
+    EXPECT_TRUE(engine.input().pointerReleased);
+    EXPECT_EQ(engine.input().pointerPosition, engine::Vec2(10, 10));
+    engine.Step();  // the second click was held back for this step
+    EXPECT_TRUE(engine.input().pointerPressed);
+    EXPECT_EQ(engine.input().pointerPosition, engine::Vec2(20, 20));
+    engine.Step();
+    EXPECT_FALSE(engine.input().pointerPressed);
+    EXPECT_FALSE(engine.input().pointerReleased);
+    EXPECT_TRUE(engine.input().PressedOnWorld() == false);
+}
+
+TEST_F(Fixture, StepAdvancesEngineTimeByAFixedSixtiethScaled) {
+    engine.RunSteps(60);
+    EXPECT_NEAR(engine.world().time().time, 1.0, 1e-9);
+    engine.world().time().timeScale = 0;
+    engine.RunSteps(60);
+    EXPECT_NEAR(engine.world().time().time, 1.0, 1e-9);
+    EXPECT_NEAR(engine.world().time().unscaledTime, 2.0, 1e-9);
+    EXPECT_EQ(engine.world().time().frameCount, 120u);
+}
+
+TEST_F(Fixture, QuitSendsTheHookOnce) {
+    engine.RegisterScene("A", [&](Engine& e) {
+        struct Q : engine::Component {
+            int* n;
+            explicit Q(int* c) : n(c) {}
+            void OnApplicationQuit() override { ++*n; }
+        };
+        static int quits;
+        quits = 0;
+        e.world().CreateObject("q").AddComponent<Q>(&quits);
+        e.AddQuitHook([&] { log.push_back("quit"); });
+    });
+    engine.LoadSceneNow("A");
+    engine.Quit();
+    engine.Quit();
+    EXPECT_TRUE(platform.QuitRequested());
+    EXPECT_EQ(log, std::vector<std::string>{"quit"});
+}
