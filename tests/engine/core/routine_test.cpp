@@ -29,8 +29,8 @@ void Step(World& w) {
 }  // namespace
 
 TEST(Routine, ResumesAfterTheUpdatesOfTheStepItsWaitEndsIn) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& o = w.CreateObject("o");
     auto& c = o.AddComponent<Waiter>();
     c.log = &log;
@@ -48,8 +48,8 @@ TEST(Routine, ResumesAfterTheUpdatesOfTheStepItsWaitEndsIn) {
 }
 
 TEST(Routine, StandsStillAtEngineTimeScaleZero) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& c = w.CreateObject("o").AddComponent<Waiter>();
     c.log = &log;
     c.StartRoutine(c.Run());
@@ -62,8 +62,8 @@ TEST(Routine, StandsStillAtEngineTimeScaleZero) {
 }
 
 TEST(Routine, EndsWhenItsObjectIsSwitchedOffOrDestroyed) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& o = w.CreateObject("o");
     auto& c = o.AddComponent<Waiter>();
     c.log = &log;

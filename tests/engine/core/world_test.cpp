@@ -21,8 +21,8 @@ void Step(World& w) {
 }  // namespace
 
 TEST(World, AwakeOnAddStartBeforeFirstUpdateInCreationOrder) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& a = w.CreateObject("a");
     a.AddComponent<Recorder>(log);
     auto& b = w.CreateObject("b");
@@ -36,8 +36,8 @@ TEST(World, AwakeOnAddStartBeforeFirstUpdateInCreationOrder) {
 }
 
 TEST(World, BuildHoldsAwakeUntilTheBuildEnds) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     w.BeginBuild();
     auto& a = w.CreateObject("a");
     a.AddComponent<Recorder>(log);
@@ -49,8 +49,8 @@ TEST(World, BuildHoldsAwakeUntilTheBuildEnds) {
 }
 
 TEST(World, InactiveObjectAwakesWhenActivatedAndSkipsUpdate) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& a = w.CreateObject("a");
     a.SetActive(false);
     a.AddComponent<Recorder>(log);
@@ -66,8 +66,8 @@ TEST(World, InactiveObjectAwakesWhenActivatedAndSkipsUpdate) {
 }
 
 TEST(World, DestroyIsDeferredToTheEndOfTheStepAndHarmlessTwice) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& a = w.CreateObject("a");
     a.AddComponent<Recorder>(log);
     auto& child = w.CreateObject("child", &a);
@@ -99,8 +99,8 @@ TEST(World, DestroyAfterDelayWaitsEngineSeconds) {
 }
 
 TEST(World, FindByNameTagAndTypeSeesActiveObjectsOnly) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& a = w.CreateObject("Thing");
     a.tag = "Enemy";
     a.AddComponent<Recorder>(log);
@@ -117,8 +117,8 @@ TEST(World, FindByNameTagAndTypeSeesActiveObjectsOnly) {
 }
 
 TEST(World, ComponentsInChildrenSkipInactiveAndKeepHierarchyOrder) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     auto& row = w.CreateObject("row");
     auto& l0 = w.CreateObject("l0", &row);
     auto& group = w.CreateObject("group", &row);
@@ -137,8 +137,8 @@ TEST(World, ComponentsInChildrenSkipInactiveAndKeepHierarchyOrder) {
 }
 
 TEST(World, PrefabsBuildThenAwake) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World w;
-    std::vector<std::string> log;
     w.RegisterPrefab("Spark", [&](World& world) -> GameObject& {
         auto& o = world.CreateObject("Spark");
         o.AddComponent<Recorder>(log);

@@ -22,9 +22,9 @@ struct Manager : engine::Component {
 Manager* Manager::Instance = nullptr;
 
 struct Fixture : ::testing::Test {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
     HeadlessPlatform platform;
     Engine engine{platform};
-    std::vector<std::string> log;
 };
 }  // namespace
 
