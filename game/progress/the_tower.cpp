@@ -9,6 +9,7 @@
 #include "game/progress/tower_body.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
+#include "game/ui/hud_link.h"
 #include "game/ui/sfx_manager.h"
 
 TheTower* TheTower::Instance = nullptr;
@@ -50,20 +51,14 @@ void TheTower::Update() {
     VornTime::updatetime();
     if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
     if (!isInGame_) return;
-    // The mission's shock-wave control, regeneration and attack land with the mission.
+    hud::ShowShockWaveButton(ShockWaveUnlocked);
     RegenerateHitpoint();
     AttackStep();
 }
 
 void TheTower::OnSceneLoaded(std::string_view scene) { isInGame_ = scene == "Game"; }
 
-void TheTower::OnApplicationQuit() {
-    // Saving on quit lands with the saving code.
-}
-
-void TheTower::RegenerateHitpoint() {}
-void TheTower::AttackStep() {}
-void TheTower::TakeDamage(float) {}
+void TheTower::OnApplicationQuit() { SaveOnQuit(); }
 
 // ---- body ----
 

@@ -65,8 +65,19 @@ public:
     float GetTowerHeight() const;
     float GetTowerWidth() const;
 
-    // Combat.
+    // ---- combat (the_tower_combat.cpp) ----
     void TakeDamage(float amount);
+    // ---- end of combat ----
+
+    // ---- saving (the_tower_saving.cpp) ----
+    void LoadLocal();
+    void LoadCloud();
+    void SaveLocal();
+    void SaveCloud();
+    void ResetSave();
+    // Called when the application quits: saves (cloud, falling back to local).
+    void SaveOnQuit();
+    // ---- end of saving ----
 
     // Sound hooks.
     void ButtonSelectAudio();
@@ -86,8 +97,14 @@ public:
 
 private:
     void CreateTowerMesh();
-    void RegenerateHitpoint();  // lands with the mission's combat
-    void AttackStep();          // lands with the mission's combat
+
+    // ---- combat, private (the_tower_combat.cpp) ----
+    void RegenerateHitpoint();
+    void AttackStep();
+    // ---- end of combat, private ----
+
+    // ---- saving, private (the_tower_saving.cpp) ----
+    // ---- end of saving, private ----
 
     bool isInGame_ = false;
     double lastAttack = 0;

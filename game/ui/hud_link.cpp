@@ -6,4 +6,5 @@ namespace hud {
 void UpdateCurrenciesText() {}
 void UpdateHealthBar() {}
 void UpdateLootContainer(int) {}
+void ShowShockWaveButton(bool) {}
 }  // namespace hud

@@ -6,4 +6,6 @@ namespace hud {
 void UpdateCurrenciesText();
 void UpdateHealthBar();
 void UpdateLootContainer(int lootIndex);
+// The mission's shock-wave control, shown exactly when the research is complete.
+void ShowShockWaveButton(bool shown);
 }  // namespace hud

@@ -1,0 +1,55 @@
+// GameUI: the mission HUD. Other code changes the record or the director's state and then
+// calls the matching operation here; nothing in the HUD polls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+class GameObject;
+class Button;
+class Text;
+class Image;
+class RectTransform;
+}  // namespace engine
+class LootContainer;
+
+class GameUI : public engine::Component {
+public:
+    static GameUI* Instance;
+
+    std::vector<engine::GameObject*> panels;
+    std::vector<engine::Button*> buttons;
+    std::vector<engine::Text*> currenciesText;  // [0] Bitcoin, [1] Ethereum
+    engine::GameObject* hitpointBar = nullptr;
+    engine::Text* hitpointText = nullptr;
+    engine::Color hitpointHealthy{};   // from 8-bit channels
+    engine::Color hitpointDieing{};    // from 8-bit channels
+    std::string Vfx;                   // prefab of the hit effect
+    engine::GameObject* origin = nullptr;
+    engine::Color firewallNormal{1, 1, 1, 1};
+    engine::Color firewallGameOver{1, 0, 0, 1};
+    engine::GameObject* shockWaveBtn = nullptr;
+    engine::Text* currentWaveText = nullptr;
+    engine::Text* enemiesRemainingText = nullptr;
+    engine::GameObject* lootContainer = nullptr;
+
+    void NavigateTo(int menuIndex);
+    void UpdateCurrenciesText();
+    void UpdateHealthBar();
+    void UpdateCurrentWaveText();
+    void UpdateEnemiesRemainingToSpawn(int amnt);
+    void UpdateLootContainer(int lootIndex);
+    void SpawnClickedVFX();
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Image* hitpointImage = nullptr;
+    engine::RectTransform* hitpointBarTrans = nullptr;
+    std::vector<LootContainer*> lootContainers;
+};
