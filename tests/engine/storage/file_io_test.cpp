@@ -73,7 +73,7 @@ TEST(ReadFile, RefusesWhatItCannotReadWhole) {
     };
     for (const Case& c : cases) {
         error.clear();
-        EXPECT_FALSE(engine::ReadFile(c.path, &error).has_value()) << c.path;
+        EXPECT_FALSE(engine::ReadFile(c.path, &error, c.maxBytes).has_value()) << c.path;
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_FALSE(engine::ReadFile(c.path, nullptr, c.maxBytes).has_value());

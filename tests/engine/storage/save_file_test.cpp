@@ -32,10 +32,10 @@ TEST(SaveFile, SaveLoadRoundTripsAndSurvivesReopening) {
     }
     engine::SaveFile reopened(path);
     for (const auto& [key, value] : cases) {
-        if (key != "bitcoin") EXPECT_EQ(reopened.Load(key, 5), value) << key;
+        const int expected = key == "bitcoin" ? 99 : value;
+        EXPECT_EQ(reopened.Load(key, 5), expected) << key;
         EXPECT_TRUE(reopened.KeyExists(key)) << key;
     }
-    EXPECT_EQ(reopened.Load("bitcoin"), 99);
     EXPECT_FALSE(reopened.KeyExists("a"));  // the key "a=b" is not the key "a"
     // Only the save file and its lock are left in the folder: no temp files.
     std::vector<std::string> names;

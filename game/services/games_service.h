@@ -1,0 +1,75 @@
+// GamesService: the game's view of an outside games service (sign-in, one cloud saved game,
+// achievements, one leaderboard). Every answer arrives later, on the main thread, from Pump().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class SavedGameStatus {
+    Success,
+    TimeoutError,
+    InternalError,
+    AuthenticationError,
+    BadInputError
+};
+
+// The status's printable name, as shown in "Error opening game: ..." pop-ups.
+std::string_view ToString(SavedGameStatus status);
+
+// An opened saved game. The id is the service's own token; the rest is the metadata as it was
+// read at open (or as stored after a write). Good for one read or one write.
+struct SavedGameHandle {
+    uint64_t id = 0;  // 0: no saved game was opened
+    std::string name;
+    std::string description;
+    double playedTimeSeconds = 0;
+
+    bool IsValid() const { return id != 0; }
+};
+
+class GamesService {
+  public:
+    using SignInCallback = std::function<void(bool success)>;
+    using OpenCallback = std::function<void(SavedGameStatus, SavedGameHandle)>;
+    using ReadCallback = std::function<void(SavedGameStatus, std::vector<uint8_t>)>;
+    using WriteCallback = std::function<void(SavedGameStatus, SavedGameHandle)>;
+
+    GamesService() = default;
+    GamesService(const GamesService&) = delete;
+    GamesService& operator=(const GamesService&) = delete;
+    // Clears the active service if it is this one.
+    virtual ~GamesService();
+
+    // Once at start-up: enables saved games, initialises the client, makes it the active service.
+    virtual void StartGamesService() = 0;
+    virtual bool IsSignedIn() const = 0;
+    // The callback comes once.
+    virtual void SignIn(SignInCallback done) = 0;
+
+    // Opens the saved game of that name; conflicts between stored versions are the service's
+    // business (the longest played time wins).
+    virtual void OpenCloudSave(const std::string& name, OpenCallback done) = 0;
+    // The stored bytes; empty when nothing was written yet.
+    virtual void ReadCloudSave(const SavedGameHandle& handle, ReadCallback done) = 0;
+    // Replaces the data and sets the version's description and played time.
+    virtual void WriteCloudSave(const SavedGameHandle& handle, const std::string& description,
+                                double playedTimeSeconds, std::vector<uint8_t> bytes,
+                                WriteCallback done) = 0;
+
+    // Fire and forget; reporting the same thing again is harmless.
+    virtual void ReportAchievementProgress(const std::string& id, double percent) = 0;
+    virtual void ReportLeaderboardScore(const std::string& id, int64_t score) = 0;
+    // The service's own screens; called only when signed in.
+    virtual void ShowAchievements() = 0;
+    virtual void ShowLeaderboard() = 0;
+
+    // Delivers the answers that are due. Called once per step on the main thread by the runtime.
+    virtual void Pump() {}
+
+    // The active service; null when the build runs without one.
+    static GamesService* Instance();
+    static void SetInstance(GamesService* service);
+};

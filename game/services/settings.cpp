@@ -1,0 +1,193 @@
+// The settings table, the settings file reader and its checks.
+#include "game/services/settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace {
+
+using Kind = Settings::Kind;
+
+constexpr Settings::Entry TABLE[] = {
+    {"adGameId", "firewall-defence-ads", Kind::Identifier, &Settings::adGameId},
+    {"achievementStatLevel10", "achievement_stat_level_10", Kind::Identifier,
+     &Settings::achievementStatLevel10},
+    {"achievementStatLevel20", "achievement_stat_level_20", Kind::Identifier,
+     &Settings::achievementStatLevel20},
+    {"achievementStatLevel30", "achievement_stat_level_30", Kind::Identifier,
+     &Settings::achievementStatLevel30},
+    {"achievementStatLevel40", "achievement_stat_level_40", Kind::Identifier,
+     &Settings::achievementStatLevel40},
+    {"achievementStatLevel50", "achievement_stat_level_50", Kind::Identifier,
+     &Settings::achievementStatLevel50},
+    {"achievementStatLevel60", "achievement_stat_level_60", Kind::Identifier,
+     &Settings::achievementStatLevel60},
+    {"achievementStatLevel70", "achievement_stat_level_70", Kind::Identifier,
+     &Settings::achievementStatLevel70},
+    {"achievementStatLevel80", "achievement_stat_level_80", Kind::Identifier,
+     &Settings::achievementStatLevel80},
+    {"achievementStatLevel90", "achievement_stat_level_90", Kind::Identifier,
+     &Settings::achievementStatLevel90},
+    {"achievementStatLevel100", "achievement_stat_level_100", Kind::Identifier,
+     &Settings::achievementStatLevel100},
+    {"achievementStatLevel150", "achievement_stat_level_150", Kind::Identifier,
+     &Settings::achievementStatLevel150},
+    {"achievementStatLevel200", "achievement_stat_level_200", Kind::Identifier,
+     &Settings::achievementStatLevel200},
+    {"achievementAllStatsLevel30", "achievement_all_stats_level_30", Kind::Identifier,
+     &Settings::achievementAllStatsLevel30},
+    {"achievementResearchCompleted", "achievement_research_completed", Kind::Identifier,
+     &Settings::achievementResearchCompleted},
+    {"achievementLoot100", "achievement_loot_100", Kind::Identifier, &Settings::achievementLoot100},
+    {"leaderboardHighestWave", "leaderboard_highest_wave", Kind::Identifier,
+     &Settings::leaderboardHighestWave},
+    {"likeLink", "https://firewall-defence.example/like", Kind::Link, &Settings::likeLink},
+    {"rateLink", "https://firewall-defence.example/rate", Kind::Link, &Settings::rateLink},
+};
+
+// Tier value -> member, in the order of STAT_LEVEL_TIERS.
+constexpr std::string Settings::*TIER_FIELDS[] = {
+    &Settings::achievementStatLevel10,  &Settings::achievementStatLevel20,
+    &Settings::achievementStatLevel30,  &Settings::achievementStatLevel40,
+    &Settings::achievementStatLevel50,  &Settings::achievementStatLevel60,
+    &Settings::achievementStatLevel70,  &Settings::achievementStatLevel80,
+    &Settings::achievementStatLevel90,  &Settings::achievementStatLevel100,
+    &Settings::achievementStatLevel150, &Settings::achievementStatLevel200,
+};
+static_assert(std::size(TIER_FIELDS) == Settings::STAT_LEVEL_TIERS.size());
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Printable ASCII without blanks: what a service identifier looks like.
+bool IsIdentifier(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// A comment starts at a '#' that opens the line or follows a blank, so a link's "#fragment"
+// survives.
+std::string_view StripComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || IsBlank(line[i - 1]))) return line.substr(0, i);
+    }
+    return line;
+}
+
+void Reject(const std::string& file, int lineNo, const std::string& why) {
+    engine::Log::Warning(file + ":" + std::to_string(lineNo) + ": " + why);
+}
+
+}  // namespace
+
+std::span<const Settings::Entry> Settings::Table() {
+    return TABLE;
+}
+
+Settings::Settings() {
+    for (const Entry& e : TABLE) this->*e.field = std::string(e.defaultValue);
+}
+
+Settings Settings::Load(const std::string& configDir) {
+    Settings settings;
+    if (configDir.empty()) return settings;
+    const std::filesystem::path path = std::filesystem::path(configDir) / "settings.ini";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return settings;  // nothing to override
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        engine::Log::Warning("Cannot read " + path.string() + "; using the default settings");
+        return settings;
+    }
+    const std::string file = path.string();
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string_view line = raw;
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // UTF-8 BOM
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = Trim(StripComment(line));
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            Reject(file, lineNo, "not a `key = value` line, ignored");
+            continue;
+        }
+        const std::string_view key = Trim(line.substr(0, eq));
+        const std::string_view value = Trim(line.substr(eq + 1));
+        const auto entry = std::find_if(std::begin(TABLE), std::end(TABLE),
+                                        [&](const Entry& e) { return e.key == key; });
+        if (entry == std::end(TABLE)) {
+            Reject(file, lineNo, "unknown key \"" + std::string(key) + "\", ignored");
+            continue;
+        }
+        const bool valid = entry->kind == Kind::Link ? IsWebLink(value) : IsIdentifier(value);
+        if (!valid) {
+            Reject(file, lineNo,
+                   std::string(key) + ": \"" + std::string(value) + "\" is not a valid " +
+                       (entry->kind == Kind::Link ? "http(s) link" : "identifier") +
+                       "; keeping \"" + (settings.*entry->field) + "\"");
+            continue;
+        }
+        settings.*entry->field = std::string(value);
+    }
+    return settings;
+}
+
+std::string_view Settings::StatLevelAchievement(int tier) const {
+    for (size_t i = 0; i < STAT_LEVEL_TIERS.size(); ++i) {
+        if (STAT_LEVEL_TIERS[i] == tier) return this->*TIER_FIELDS[i];
+    }
+    return {};
+}
+
+int Settings::HighestStatLevelTier(int level) {
+    int reached = 0;
+    for (int tier : STAT_LEVEL_TIERS) {
+        if (level >= tier) reached = tier;
+    }
+    return reached;
+}
+
+bool Settings::IsWebLink(std::string_view text) {
+    size_t schemeLength = 0;
+    if (StartsWithNoCase(text, "https://")) {
+        schemeLength = 8;
+    } else if (StartsWithNoCase(text, "http://")) {
+        schemeLength = 7;
+    } else {
+        return false;
+    }
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; })) {
+        return false;
+    }
+    const std::string_view rest = text.substr(schemeLength);
+    const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.empty()) return false;
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    });
+}

@@ -1,0 +1,51 @@
+// Settings: every outside identifier and link the game needs, with their defaults in one table,
+// overridable from <configDir>/settings.ini.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct Settings {
+    // The stat levels that each have an achievement.
+    static constexpr std::array<int, 12> STAT_LEVEL_TIERS{10, 20, 30, 40,  50,  60,
+                                                          70, 80, 90, 100, 150, 200};
+
+    std::string adGameId;
+    std::string achievementStatLevel10, achievementStatLevel20, achievementStatLevel30,
+        achievementStatLevel40, achievementStatLevel50, achievementStatLevel60,
+        achievementStatLevel70, achievementStatLevel80, achievementStatLevel90,
+        achievementStatLevel100, achievementStatLevel150, achievementStatLevel200;
+    std::string achievementAllStatsLevel30;    // every stat at level 30 or more
+    std::string achievementResearchCompleted;  // a research completed
+    std::string achievementLoot100;            // 100 units of one loot kind
+    std::string leaderboardHighestWave;        // highest wave completed
+    std::string likeLink;                      // opened from the hub
+    std::string rateLink;
+
+    enum class Kind { Identifier, Link };
+    struct Entry {
+        std::string_view key;  // as written in settings.ini; also the member's name
+        std::string_view defaultValue;
+        Kind kind;
+        std::string Settings::*field;
+    };
+    // The one table of settings and their defaults.
+    static std::span<const Entry> Table();
+
+    // Every value at its default.
+    Settings();
+    // Defaults overridden by <configDir>/settings.ini: `key = value` lines, `#` comments. A
+    // missing file is fine; unknown keys, malformed lines and invalid values are logged and
+    // ignored, the default kept.
+    static Settings Load(const std::string& configDir);
+
+    // The achievement of a stat-level tier; empty when `tier` is not one of STAT_LEVEL_TIERS.
+    std::string_view StatLevelAchievement(int tier) const;
+    // The highest tier `level` has reached; 0 below the first.
+    static int HighestStatLevelTier(int level);
+
+    // Whether a text is an http(s) link with a host and no blanks or control characters.
+    static bool IsWebLink(std::string_view text);
+};
