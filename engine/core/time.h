@@ -7,6 +7,7 @@ namespace engine {
 
 struct EngineTime {
     static constexpr float kFixedStep = 1.0f / 60.0f;
+    static constexpr double kFixedStepExact = 1.0 / 60.0;  // the clocks add this, not the float
 
     double time = 0;               // engine seconds since start (scaled)
     float deltaTime = 0;           // this step's engine seconds: kFixedStep * timeScale
@@ -18,8 +19,8 @@ struct EngineTime {
     void Advance() {
         deltaTime = kFixedStep * timeScale;
         unscaledDeltaTime = kFixedStep;
-        time += double(deltaTime);
-        unscaledTime += double(kFixedStep);
+        time += kFixedStepExact * double(timeScale);
+        unscaledTime += kFixedStepExact;
         ++frameCount;
     }
 };
