@@ -14,7 +14,9 @@ constexpr double kRoutineTolerance = 1e-6;
 
 World::World(uint64_t seed) : random_(seed) {}
 
-World::~World() {
+World::~World() { DestroyAll(); }
+
+void World::DestroyAll() {
     for (auto& slot : routines_)
         if (slot.handle) slot.handle.destroy();
     routines_.clear();

@@ -88,6 +88,8 @@ public:
     void UpdateAll();
     void RunRoutines();
     void FlushDestroys();
+    // Teardown: ends every routine and destroys every object, at once.
+    void DestroyAll();
     // Scene change: destroys every object that does not survive scene loads, at once.
     void DestroyNonPersistent();
     void SendSceneLoaded(std::string_view scene);

@@ -24,7 +24,16 @@ Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
     input_.screenSize = platform_.ScreenSize();
 }
 
-Engine::~Engine() { world_.reset(); }
+Engine::~Engine() {
+    // Objects first, while the services they detach from still live; then the services,
+    // which unregister from the world; the world itself last.
+    world_->DestroyAll();
+    audio_.reset();
+    render_.reset();
+    ui_.reset();
+    physics_.reset();
+    world_.reset();
+}
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     scenes_[std::move(name)] = std::move(builder);

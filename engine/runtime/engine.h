@@ -84,7 +84,7 @@ private:
     void DoLoadScene(const std::string& name);
 
     Platform& platform_;
-    // The services outlive the world: destroying the world detaches its components from them.
+    // Torn down in ~Engine: objects, then services, then the world.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<RenderSystem> render_;

@@ -18,17 +18,18 @@ class UiButton : public UiScene {
 TEST_F(UiButton, ListenersRunInOrderAndCanRebindWhileRunning) {
     std::string log;
     stats.RemoveAllListeners();
-    stats.AddListener([&] { log += "a"; });
     stats.AddListener([&] {
-        log += "b";
+        log += "a";
         stats.RemoveAllListeners();  // takes effect from the next click
-        stats.AddListener([&] { log += "c"; });
+        stats.AddListener([&] { log += "x"; });
+        stats.AddListener([&] { log += "y"; });
     });
+    stats.AddListener([&] { log += "b"; });
     stats.Click();
     EXPECT_EQ(log, "ab");
     stats.Click();
-    EXPECT_EQ(log, "abc");
-    EXPECT_EQ(stats.listenerCount(), 1u);
+    EXPECT_EQ(log, "abxy");
+    EXPECT_EQ(stats.listenerCount(), 2u);
 }
 
 TEST_F(UiButton, ClickDoesNothingUnlessActiveEnabledAndInteractable) {

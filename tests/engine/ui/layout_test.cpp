@@ -144,6 +144,18 @@ TEST_F(UiLayout, GroupAlphaMultipliesUntilAGroupIgnoresItsParents) {
     EXPECT_FLOAT_EQ(EffectiveGroupState(switchedOff).alpha, 0.25f);
 }
 
+TEST_F(UiLayout, ANestedCanvasIsLaidOutInsideItsParent) {
+    // A pop-up carrying its own canvas, hung under the scene's root.
+    GameObject& popup = Panel("Popup", {0, 0}, {400, 200});
+    popup.AddComponent<Canvas>();
+    Button& ok = MakeButton("Ok", popup, {0, 0}, {100, 50});
+    Settle({960, 540});
+    ExpectRect(Rt(popup).screenRect(), 380, 220, 200, 100);
+    ExpectRect(Rt(ok.gameObject()).screenRect(), 455, 257.5f, 50, 25);
+    EXPECT_FLOAT_EQ(popup.GetComponent<Canvas>()->scaleFactor(), 0.5f);
+    EXPECT_FALSE(UiSystem::IsRootCanvas(*popup.GetComponent<Canvas>()));
+}
+
 TEST_F(UiLayout, OnlyActiveTreesUnderEnabledCanvasesAreLaidOut) {
     GameObject& hidden = Panel("Hidden", {0, 0}, {100, 100});
     hidden.SetActive(false);

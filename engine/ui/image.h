@@ -1,0 +1,4 @@
+// Image: declared with the other drawable widgets in graphic.h; this header is the short name.
+#pragma once
+
+#include "engine/ui/graphic.h"

@@ -1,0 +1,118 @@
+// UiSystem: lays out every widget tree, routes the pointer to the topmost widget, holds the
+// selection and ticks the animators. One per world, owned by the runtime.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_query.h"  // FindButtonByLabel, ScreenCenter
+
+namespace engine {
+
+class Animator;
+class Button;
+class Canvas;
+class EventSystem;
+class GameObject;
+class World;
+
+// Hit testing: the target of a pointer is the last widget in draw order (root canvases in
+// creation order, each tree depth-first, children after their parent and in child order)
+// that is active, contains the point, is a raycast target (an enabled Image or Text with
+// raycastTarget, or an enabled Button) and whose enclosing groups all block raycasts.
+// Group alpha plays no part. A click on a Button is a press and a release whose targets
+// both lie in that button (the target itself or its nearest Button ancestor).
+//
+// Hit tests compute rects afresh from the hierarchy as it is now, against the last screen
+// size, so a widget shown or moved since the last Layout is hit where it now is.
+class UiSystem {
+  public:
+    explicit UiSystem(World& world);  // destroy it before the world
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Computes every widget's screen rect, pixel scale and group alpha under every active
+    // root canvas. Allocates nothing.
+    void Layout(Vec2 screenSize);
+    Vec2 screenSize() const { return screenSize_; }  // 1920 x 1080 until the first Layout
+    // Scale of the first root canvas at the last layout; with no canvas, what a canvas of
+    // default settings would have.
+    float scaleFactor() const { return scaleFactor_; }
+
+    // Pointer input in screen pixels (origin top-left, y down). True when the event
+    // landed on a widget, so the world must not also get it; a release also counts when
+    // it ends a press that a widget took. While every EventSystem is switched off they
+    // return false and reach no widget (a press held meanwhile is dropped, never a click).
+    bool PointerDown(Vec2 screenPos);
+    bool PointerUp(Vec2 screenPos);
+    void PointerMove(Vec2 screenPos);
+    // Whether a press here would land on a widget (false while input is switched off).
+    bool IsPointerOverWidget(Vec2 screenPos) const;
+    // The widget a press here would land on were input on, or null.
+    GameObject* Raycast(Vec2 screenPos) const;
+    // False when EventSystems exist and none is active and enabled.
+    bool inputEnabled() const;
+
+    // On a press the selection moves to the interactable button pressed, or clears when
+    // the press lands elsewhere (as the common UI toolkits do). Off: only code selects.
+    bool selectOnPress = true;
+    GameObject* selected() const { return selected_.get(); }
+    void SetSelected(GameObject* object);
+    // The button held down since the last press (null once released), and the one under
+    // the pointer since its last move.
+    Button* pressedButton() const { return pressed_.get(); }
+    Button* hoveredButton() const { return hovered_.get(); }
+
+    // Advances every active, enabled Animator by engine delta time.
+    void Tick(float engineDeltaTime);
+
+    // Registered canvases in creation order, root or nested: the renderer's starting points.
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // A root canvas: enabled, active, no enabled Canvas above it.
+    static bool IsRootCanvas(const Canvas& canvas);
+
+  private:
+    friend class Canvas;
+    friend class Animator;
+    friend class EventSystem;
+    void Register(Canvas& c);
+    void Unregister(Canvas& c);
+    void Register(Animator& a);
+    void Unregister(Animator& a);
+    void Register(EventSystem& e);
+    void Unregister(EventSystem& e);
+
+    // Layout state of one object, handed down to its children. Unscaled rect in pixels,
+    // y up, mapped to the screen (still y up) by offset + scale * p.
+    struct Node {
+        Vec2 min{0, 0};
+        Vec2 size{0, 0};
+        Vec2 offset{0, 0};
+        Vec2 scale{1, 1};
+        float canvasScale = 1;
+        GroupState group;
+    };
+    // Calls visit(object, node) on every active object of every root canvas, in draw order.
+    template <class F>
+    void WalkRoots(F& visit) const;
+    template <class F>
+    void Walk(GameObject& object, const Node& parent, bool root, F& visit) const;
+    Rect ToScreen(const Node& n) const;
+
+    World& world_;
+    Vec2 screenSize_{1920, 1080};
+    float scaleFactor_ = 1;
+    std::vector<Canvas*> canvases_;
+    std::vector<Animator*> animators_;
+    std::vector<EventSystem*> eventSystems_;
+    Ref<GameObject> selected_;
+    Ref<Button> pressed_;
+    Ref<Button> hovered_;
+    bool pressTaken_ = false;  // the current press landed on a widget
+};
+
+}  // namespace engine
