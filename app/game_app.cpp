@@ -28,7 +28,8 @@ bool GameApp::Boot(std::string* error) {
     prefs_ = engine::PreferenceStore::Open(dataDir_ + "/preferences.db", error);
     if (!prefs_) return false;
     // The service's "cloud" is a folder of its own, as if it were another machine.
-    games_ = std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
+    games_ =
+        std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
     GamesService::SetInstance(games_.get());
 
     engine_ = std::make_unique<engine::Engine>(platform_, options_.seed);
@@ -79,17 +80,26 @@ int PlayHeadless(const Options& options, const std::string& dataDir) {
 
 int Run(const Options& options) {
     switch (options.mode) {
-        case Mode::Help: std::fputs(UsageText().c_str(), stdout); return 0;
-        case Mode::Version: std::printf("firewall-defence %s\n", FD_VERSION); return 0;
-        case Mode::Tables: WriteTablesCsv(std::cout); return 0;
-        default: break;
+        case Mode::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case Mode::Version:
+            std::printf("firewall-defence %s\n", FD_VERSION);
+            return 0;
+        case Mode::Tables:
+            WriteTablesCsv(std::cout);
+            return 0;
+        default:
+            break;
     }
     std::string dataDir;
     if (!PrepareDataDir(options, dataDir)) return 1;
     switch (options.mode) {
-        case Mode::Play: return PlayHeadless(options, dataDir);
+        case Mode::Play:
+            return PlayHeadless(options, dataDir);
         default:
-            std::fprintf(stderr, "firewall-defence: this mode is not available in this build yet\n");
+            std::fprintf(stderr,
+                         "firewall-defence: this mode is not available in this build yet\n");
             return 2;
     }
 }

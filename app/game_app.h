@@ -17,7 +17,7 @@ struct Settings;
 namespace app {
 
 class GameApp {
-public:
+  public:
     GameApp(engine::Platform& platform, const Options& options, std::string dataDir);
     ~GameApp();
 
@@ -28,7 +28,7 @@ public:
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     engine::Platform& platform_;
     Options options_;
     std::string dataDir_;

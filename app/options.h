@@ -18,7 +18,7 @@ struct Options {
     std::optional<bool> fullscreen;
     uint64_t seed = 1;
     bool seedGiven = false;
-    std::string file;  // --screenshot, --export-save, --import-save
+    std::string file;   // --screenshot, --export-save, --import-save
     std::string scene;  // --scene for --screenshot
     // --simulate
     int missions = 1;

@@ -7,7 +7,9 @@
 
 namespace benchalloc {
 inline std::atomic<long long> count{0};
-inline long long Count() { return count.load(std::memory_order_relaxed); }
+inline long long Count() {
+    return count.load(std::memory_order_relaxed);
+}
 }  // namespace benchalloc
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -19,8 +21,18 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -2,9 +2,9 @@
 // and the heap allocations a warm step makes (reported as a counter; it should be 0).
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/runtime/engine.h"
-#include "bench/alloc_counter.h"
 
 namespace {
 struct Spinner : engine::Component {

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform; }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -14,9 +18,15 @@ void Component::SetEnabled(bool enabled) {
     owner_->world().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
-void Component::StartRoutine(Routine routine) { owner_->world().StartRoutine(*this, std::move(routine)); }
-void Component::StopAllRoutines() { owner_->world().StopRoutines(*this); }
+void Component::StartRoutine(Routine routine) {
+    owner_->world().StartRoutine(*this, std::move(routine));
+}
+void Component::StopAllRoutines() {
+    owner_->world().StopRoutines(*this);
+}
 
 }  // namespace engine

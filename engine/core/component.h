@@ -28,7 +28,7 @@ class Collider;  // defined by the physics layer
 class Routine;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
@@ -60,12 +60,12 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnMessage(std::string_view /*message*/) {}
 
-protected:
+  protected:
     // Engine-internal: a layer's component registers itself with its layer's service here.
     virtual void OnAttached() {}
     virtual void OnDetached() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;

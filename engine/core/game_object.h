@@ -15,7 +15,7 @@ namespace engine {
 class World;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -65,7 +65,7 @@ public:
 
     void SendMessage(std::string_view message);
 
-private:
+  private:
     friend class World;
     void AttachComponent(std::unique_ptr<Component> c);
     // Visits matches depth-first; f returns false to stop the whole walk.

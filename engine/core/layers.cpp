@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 struct Table {
     std::mutex mutex;
-    std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast",
+                                      "",        "Water",         "UI"};
 };
 Table& T() {
     static Table t;

@@ -12,7 +12,7 @@ using LayerMask = uint32_t;
 inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 
 class Layers {
-public:
+  public:
     // Index of a named layer; "Default" is 0.
     static int NameToLayer(std::string_view name);
     static std::string LayerToName(int layer);

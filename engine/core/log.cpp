@@ -31,9 +31,15 @@ void Write(const char* level, std::string_view line) {
 }
 }  // namespace
 
-void Log::Info(std::string_view line) { Write("info", line); }
-void Log::Warning(std::string_view line) { Write("warn", line); }
-void Log::Error(std::string_view line) { Write("error", line); }
+void Log::Info(std::string_view line) {
+    Write("info", line);
+}
+void Log::Warning(std::string_view line) {
+    Write("warn", line);
+}
+void Log::Error(std::string_view line) {
+    Write("error", line);
+}
 
 void Log::SetFile(const std::string& path) {
     LogState& s = State();

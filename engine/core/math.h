@@ -20,12 +20,20 @@ Vec3 ToEulerDegrees(const Quat& q);
 // Rotation whose forward (+Z) looks along dir with +Y as up.
 Quat LookRotation(const Vec3& dir, const Vec3& up = Vec3(0, 1, 0));
 
-inline Vec3 Forward(const Quat& q) { return q * Vec3(0, 0, 1); }
-inline Vec3 Up(const Quat& q) { return q * Vec3(0, 1, 0); }
-inline Vec3 Right(const Quat& q) { return q * Vec3(1, 0, 0); }
+inline Vec3 Forward(const Quat& q) {
+    return q * Vec3(0, 0, 1);
+}
+inline Vec3 Up(const Quat& q) {
+    return q * Vec3(0, 1, 0);
+}
+inline Vec3 Right(const Quat& q) {
+    return q * Vec3(1, 0, 0);
+}
 
 // Moves from towards to by at most maxStep, never overshooting.
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep);
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ struct Life {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<detail::Life>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -21,7 +21,7 @@ public:
 
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
 };
 
@@ -29,7 +29,7 @@ private:
 // target) holds a Ref, never a raw pointer: get() is null once the target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) : life_(p ? p->life() : nullptr), ptr_(p) {}  // NOLINT: implicit on purpose
 
@@ -44,7 +44,7 @@ public:
     // Same target, whether or not it still lives.
     bool Is(const T* p) const { return ptr_ == p && p != nullptr; }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
     T* ptr_ = nullptr;
 };

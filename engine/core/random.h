@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
@@ -18,7 +18,7 @@ public:
     // Uniform integer in [min, maxExclusive); returns min when the range is empty.
     int Range(int min, int maxExclusive);
 
-private:
+  private:
     uint32_t s_[4];
 };
 

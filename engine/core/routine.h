@@ -9,10 +9,10 @@
 namespace engine {
 
 class Routine {
-public:
+  public:
     struct promise_type {
-        double wakeAt = 0;          // engine time at which the routine may resume
-        bool waitStep = false;      // resume at the next routine pass regardless of time
+        double wakeAt = 0;            // engine time at which the routine may resume
+        bool waitStep = false;        // resume at the next routine pass regardless of time
         const double* now = nullptr;  // the world's engine time, set when started
 
         Routine get_return_object() {
@@ -43,7 +43,7 @@ public:
         h_ = {};
     }
 
-private:
+  private:
     Handle h_{};
 };
 

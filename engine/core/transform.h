@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 localPosition{0, 0, 0};
@@ -39,7 +39,7 @@ public:
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
 
-private:
+  private:
     GameObject& owner_;
 };
 

@@ -14,7 +14,9 @@ constexpr double kRoutineTolerance = 1e-6;
 
 World::World(uint64_t seed) : random_(seed) {}
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 void World::DestroyAll() {
     for (auto& slot : routines_)
@@ -57,7 +59,9 @@ void World::RegisterPrefab(std::string name, PrefabBuilder builder) {
     prefabs_[std::move(name)] = std::move(builder);
 }
 
-bool World::HasPrefab(std::string_view name) const { return prefabs_.count(std::string(name)) != 0; }
+bool World::HasPrefab(std::string_view name) const {
+    return prefabs_.count(std::string(name)) != 0;
+}
 
 GameObject* World::Instantiate(std::string_view prefab, GameObject* parent) {
     auto it = prefabs_.find(std::string(prefab));
@@ -144,7 +148,8 @@ void World::AwakePending() {
     awaking_ = true;
     for (size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
-        if (c && !c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) AwakeComponent(*c);
+        if (c && !c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy())
+            AwakeComponent(*c);
     }
     std::erase_if(pendingAwake_, [](Component* c) { return !c || c->awoken_ || c->destroyed_; });
     awaking_ = false;
@@ -174,7 +179,9 @@ void World::OnActiveChanged(GameObject& object) {
     UpdateEnableStateUnder(object);
 }
 
-void World::OnEnabledChanged(Component& c) { UpdateEnableState(c); }
+void World::OnEnabledChanged(Component& c) {
+    UpdateEnableState(c);
+}
 
 // ---------------------------------------------------------------- phases
 

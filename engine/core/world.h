@@ -19,7 +19,7 @@
 namespace engine {
 
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 1);
     ~World();
     World(const World&) = delete;
@@ -104,7 +104,7 @@ public:
     void OnEnabledChanged(Component& component);
     void OnComponentAdded(Component& component);
 
-private:
+  private:
     struct RoutineSlot {
         Ref<Component> owner;
         Routine::Handle handle;

@@ -39,7 +39,9 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     scenes_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+bool Engine::HasScene(std::string_view name) const {
+    return scenes_.count(std::string(name)) != 0;
+}
 
 void Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -89,12 +91,16 @@ void Engine::Apply(const InputEvent& ev) {
             input_.keysHeld[int(ev.key)] = true;
             input_.keysPressed[int(ev.key)] = true;
             break;
-        case InputEvent::Kind::KeyUp: input_.keysHeld[int(ev.key)] = false; break;
+        case InputEvent::Kind::KeyUp:
+            input_.keysHeld[int(ev.key)] = false;
+            break;
         case InputEvent::Kind::Resize:
             input_.screenSize = ev.position;
             ui_->Layout(input_.screenSize);
             break;
-        case InputEvent::Kind::Quit: Quit(); break;
+        case InputEvent::Kind::Quit:
+            Quit();
+            break;
     }
 }
 

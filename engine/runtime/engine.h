@@ -33,7 +33,7 @@ class RenderSystem;
 class AudioSystem;
 
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Engine&)>;
     using SceneHook = std::function<void(std::string_view scene)>;
 
@@ -78,7 +78,7 @@ public:
     void Quit();
     bool quitting() const { return quitSent_; }
 
-private:
+  private:
     void ReadInput();
     void Apply(const InputEvent& ev);
     void DoLoadScene(const std::string& name);

@@ -12,9 +12,9 @@ enum class Key : int32_t { None = 0, Escape, Left, Right, A, D, F11, Enter, Spac
 struct Input {
     // Primary pointer (left mouse button or first touch), screen pixels, origin top-left.
     Vec2 pointerPosition{0, 0};
-    bool pointerHeld = false;     // down at the end of this step's input
-    bool pointerPressed = false;  // a press reached this step
-    bool pointerReleased = false; // a release reached this step
+    bool pointerHeld = false;      // down at the end of this step's input
+    bool pointerPressed = false;   // a press reached this step
+    bool pointerReleased = false;  // a release reached this step
     // The press/release of this step landed on an input-taking widget: the world ignores it.
     bool pressOverUi = false;
     bool releaseOverUi = false;

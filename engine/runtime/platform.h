@@ -22,7 +22,7 @@ struct InputEvent {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Window: size in pixels of the drawable area.

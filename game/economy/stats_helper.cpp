@@ -42,14 +42,19 @@ float StatsHelper::GetStatValue(Stat stat, int statLevel) const {
         case Stat::Firewall:
             if (stamina) value += boostStamina->defenceModifier;
             break;
-        default: break;
+        default:
+            break;
     }
     return value;
 }
 
-int StatsHelper::GetStatMaxLevel(Stat stat) const { return ::GetStatMaxLevel(stat); }
+int StatsHelper::GetStatMaxLevel(Stat stat) const {
+    return ::GetStatMaxLevel(stat);
+}
 
-int StatsHelper::GetPrice(int levelIndex) const { return ::GetPrice(levelIndex); }
+int StatsHelper::GetPrice(int levelIndex) const {
+    return ::GetPrice(levelIndex);
+}
 
 float StatsHelper::GetWaveDifficultyValue(int waveIndex) const {
     return ::GetWaveDifficultyValue(waveIndex);
@@ -58,7 +63,8 @@ float StatsHelper::GetWaveDifficultyValue(int waveIndex) const {
 int StatsHelper::GetLootPricePerUnit(Loot loot) const {
     std::array<bool, kResearchCount> complete{};
     if (ResearchManager* research = ResearchManager::Instance)
-        for (int r = 0; r < kResearchCount; ++r) complete[r] = research->IsResearchUnlocked(Research(r));
+        for (int r = 0; r < kResearchCount; ++r)
+            complete[r] = research->IsResearchUnlocked(Research(r));
     const LootPrice price = LootPricePerUnit(loot, complete);
     if (TheTower* tower = TheTower::Instance) {
         if (price.setUpgradedFiring) tower->upgradedFiring = true;
@@ -67,8 +73,12 @@ int StatsHelper::GetLootPricePerUnit(Loot loot) const {
     return price.price;
 }
 
-std::string StatsHelper::ToReadable(int value) { return ::ToReadable(int32_t(value)); }
-std::string StatsHelper::ToReadable(float value) { return ::ToReadable(value); }
+std::string StatsHelper::ToReadable(int value) {
+    return ::ToReadable(int32_t(value));
+}
+std::string StatsHelper::ToReadable(float value) {
+    return ::ToReadable(value);
+}
 std::string StatsHelper::GetTimeStringFromFloat(float time, bool includeSecond) {
     return ::GetTimeStringFromFloat(time, includeSecond);
 }

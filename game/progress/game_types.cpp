@@ -3,10 +3,14 @@
 
 std::string_view DifficultyName(Difficulty d) {
     switch (d) {
-        case Difficulty::Easy: return "Easy";
-        case Difficulty::Medium: return "Medium";
-        case Difficulty::Hard: return "Hard";
-        case Difficulty::Insane: return "Insane";
+        case Difficulty::Easy:
+            return "Easy";
+        case Difficulty::Medium:
+            return "Medium";
+        case Difficulty::Hard:
+            return "Hard";
+        case Difficulty::Insane:
+            return "Insane";
     }
     return "Easy";
 }

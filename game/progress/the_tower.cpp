@@ -56,13 +56,19 @@ void TheTower::Update() {
     AttackStep();
 }
 
-void TheTower::OnSceneLoaded(std::string_view scene) { isInGame_ = scene == "Game"; }
+void TheTower::OnSceneLoaded(std::string_view scene) {
+    isInGame_ = scene == "Game";
+}
 
-void TheTower::OnApplicationQuit() { SaveOnQuit(); }
+void TheTower::OnApplicationQuit() {
+    SaveOnQuit();
+}
 
 // ---- body ----
 
-void TheTower::CreateTowerMesh() { AttachTowerMesh(gameObject()); }
+void TheTower::CreateTowerMesh() {
+    AttachTowerMesh(gameObject());
+}
 
 float TheTower::GetTowerHeight() const {
     const int level = TowerStats.empty() ? 0 : TowerStats[Index(Stat::Range)];
@@ -93,10 +99,24 @@ static void PlayHook(ClipList& list, const ClipRef& clip, F play) {
     (SFXManager::Instance->*play)(list);
 }
 
-void TheTower::ButtonSelectAudio() { PlayHook(hookClips_[0], btnSelectAudio, &SFXManager::PlayButtonSfx); }
-void TheTower::SellAudio() { PlayHook(hookClips_[1], sellAudio, &SFXManager::PlaySellSfx); }
-void TheTower::ShootAudio() { PlayHook(hookClips_[2], shootAudio, &SFXManager::PlayTowerShootSfx); }
-void TheTower::TakeDamageAudio() { PlayHook(hookClips_[3], takeDamageAudio, &SFXManager::PlayDamageSfx); }
-void TheTower::EnemyDeathAudio() { PlayHook(hookClips_[4], enemyDeathAudio, &SFXManager::PlayEnemyDeathSfx); }
-void TheTower::TowerDeathAudio() { PlayHook(hookClips_[5], towerDeathAudio, &SFXManager::PlayTowerDeathSfx); }
-void TheTower::ShockWaveAudio() { PlayHook(hookClips_[6], shockWaveAudio, &SFXManager::PlayShockWaveSfx); }
+void TheTower::ButtonSelectAudio() {
+    PlayHook(hookClips_[0], btnSelectAudio, &SFXManager::PlayButtonSfx);
+}
+void TheTower::SellAudio() {
+    PlayHook(hookClips_[1], sellAudio, &SFXManager::PlaySellSfx);
+}
+void TheTower::ShootAudio() {
+    PlayHook(hookClips_[2], shootAudio, &SFXManager::PlayTowerShootSfx);
+}
+void TheTower::TakeDamageAudio() {
+    PlayHook(hookClips_[3], takeDamageAudio, &SFXManager::PlayDamageSfx);
+}
+void TheTower::EnemyDeathAudio() {
+    PlayHook(hookClips_[4], enemyDeathAudio, &SFXManager::PlayEnemyDeathSfx);
+}
+void TheTower::TowerDeathAudio() {
+    PlayHook(hookClips_[5], towerDeathAudio, &SFXManager::PlayTowerDeathSfx);
+}
+void TheTower::ShockWaveAudio() {
+    PlayHook(hookClips_[6], shockWaveAudio, &SFXManager::PlayShockWaveSfx);
+}

@@ -13,8 +13,14 @@ struct Mesh;
 }  // namespace engine
 
 inline constexpr std::array<engine::Vec3, 8> kTowerCorners{{
-    {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f},
-    {-0.5f, 1, -0.5f}, {0.5f, 1, -0.5f}, {0.5f, 1, 0.5f}, {-0.5f, 1, 0.5f},
+    {-0.5f, 0, -0.5f},
+    {0.5f, 0, -0.5f},
+    {0.5f, 0, 0.5f},
+    {-0.5f, 0, 0.5f},
+    {-0.5f, 1, -0.5f},
+    {0.5f, 1, -0.5f},
+    {0.5f, 1, 0.5f},
+    {-0.5f, 1, 0.5f},
 }};
 
 // Four sides, then the top; every triangle faces outwards. No bottom face.

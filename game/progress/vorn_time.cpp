@@ -3,9 +3,13 @@
 
 #include "engine/core/time.h"
 
-void VornTime::updatetime() { time_ += double(DeltaTime()); }
+void VornTime::updatetime() {
+    time_ += double(DeltaTime());
+}
 
-float VornTime::DeltaTime() { return engineTime_ ? engineTime_->deltaTime * timeScale_ : 0.0f; }
+float VornTime::DeltaTime() {
+    return engineTime_ ? engineTime_->deltaTime * timeScale_ : 0.0f;
+}
 
 void VornTime::Reset() {
     time_ = 0;

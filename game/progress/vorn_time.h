@@ -7,7 +7,7 @@ struct EngineTime;
 }
 
 class VornTime {
-public:
+  public:
     // Advances the clock by DeltaTime(). Only the tower calls it, once per step.
     static void updatetime();
     // Running time in seconds, kept in double so it neither drifts nor stops after days.
@@ -22,7 +22,7 @@ public:
     // A new run: time 0, scale 0 (the tower's start-up sets it to 1).
     static void Reset();
 
-private:
+  private:
     static inline double time_ = 0;
     static inline float timeScale_ = 0;
     static inline const engine::EngineTime* engineTime_ = nullptr;

@@ -12,7 +12,6 @@ struct SceneFrame {
     engine::GameObject* eventSystem;
 };
 
-SceneFrame BuildSceneFrame(engine::World& world, engine::Vec3 cameraPosition,
-                           engine::Vec3 lookAt);
+SceneFrame BuildSceneFrame(engine::World& world, engine::Vec3 cameraPosition, engine::Vec3 lookAt);
 
 }  // namespace scenes

@@ -51,7 +51,8 @@ void BuildTowerObject(engine::World& world) {
     tower.projectilePrefab2 = "ProjectileUpgraded";
 
     StatsHelper& stats = o.AddComponent<StatsHelper>();
-    stats.lootSprites = {"mail", "ip", "key", "passport", "licence", "debit", "credit", "piggy", "bank"};
+    stats.lootSprites = {"mail",  "ip",     "key",   "passport", "licence",
+                         "debit", "credit", "piggy", "bank"};
 
     auto& research = o.AddComponent<ResearchManager>();
     research.researchInfo.assign(v::kResearch.begin(), v::kResearch.end());
@@ -67,9 +68,8 @@ void BuildTowerObject(engine::World& world) {
     AddAbility<RewardAdEthereum>(o, Ability::RewardedAdEthereum);
     o.AddComponent<AbilityManager>();
 
-    o.AddComponent<engine::MeshRenderer>(engine::Vec4(v::kTowerColour.r, v::kTowerColour.g,
-                                                      v::kTowerColour.b, 1),
-                                         tower.towerMat);
+    o.AddComponent<engine::MeshRenderer>(
+        engine::Vec4(v::kTowerColour.r, v::kTowerColour.g, v::kTowerColour.b, 1), tower.towerMat);
 }
 
 void BuildSoundPlayer(engine::World& world) {
@@ -104,14 +104,14 @@ void BuildPopUp(engine::World& world) {
     PopUpManager& popUp = o.AddComponent<PopUpManager>();
     popUp.canvasGroup = &o.AddComponent<engine::CanvasGroup>();
     o.AddComponent<engine::Image>().color = v::kPopUpBackdrop;  // blocks what lies beneath
-    GameObject& panel = MakeImage(world, o, "Panel", At({0.5f, 0.5f}, {900, 460}), v::kPopUpPanel)
-                            .gameObject();
+    GameObject& panel =
+        MakeImage(world, o, "Panel", At({0.5f, 0.5f}, {900, 460}), v::kPopUpPanel).gameObject();
     popUp.titleText = &MakeLabel(world, panel, "Title", At({0.5f, 1}, {840, 80}, {0, -60}), "", 48,
                                  v::kPopUpTitle);
     popUp.descriptionText =
         &MakeLabel(world, panel, "Description", At({0.5f, 0.5f}, {840, 200}, {0, 10}), "", 34);
-    engine::Button& ok =
-        MakeButton(world, panel, "OkButton", At({0.5f, 0}, {260, 90}, {0, 70}), "OK", v::kPopUpButton);
+    engine::Button& ok = MakeButton(world, panel, "OkButton", At({0.5f, 0}, {260, 90}, {0, 70}),
+                                    "OK", v::kPopUpButton);
     ok.AddListener([&popUp] { popUp.OnClick(); });
 }
 

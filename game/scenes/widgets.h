@@ -16,7 +16,9 @@ struct Place {
     engine::Vec2 size{100, 100};
 };
 // Fills the parent's rect.
-inline Place Fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
+inline Place Fill() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
 // A box of `size` anchored at a point of the parent (0..1, y up), moved by `offset`.
 inline Place At(engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset = {0, 0}) {
     return {anchor, anchor, {0.5f, 0.5f}, offset, size};

@@ -14,14 +14,14 @@ class GameObject;
 
 // On a button: each press shows a fresh copy of the effect, gone 2 s later.
 class ButtonVFX : public engine::Component {
-public:
+  public:
     std::string Vfx;  // prefab; empty: nothing happens
     void OpenVFX();
 };
 
 // Shows the effect at `origin`, under it, gone 0.8 s later.
 class UI_VFX_FromTo : public engine::Component {
-public:
+  public:
     std::string clickedVFX;  // prefab; empty: nothing happens
     engine::GameObject* origin = nullptr;
     void SpawnClickedVFX();
@@ -29,7 +29,7 @@ public:
 
 // Darkens one light at a time, each for a random 0-2 s, for as long as it exists.
 class Blink : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> lights;
     void Start() override;
     engine::Routine FlashLights();
@@ -37,7 +37,7 @@ public:
 
 // Moves its object along the named path, one pass of `time` seconds after another.
 class ParticleFollow : public engine::Component {
-public:
+  public:
     std::string pathName;
     float time = 4;
     void Start() override { FollowPath(); }

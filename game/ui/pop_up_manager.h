@@ -15,7 +15,7 @@ class GameObject;
 }  // namespace engine
 
 class PopUpManager : public engine::Component {
-public:
+  public:
     static PopUpManager* Instance;
 
     engine::CanvasGroup* canvasGroup = nullptr;
@@ -32,7 +32,7 @@ public:
     void OnSceneLoaded(std::string_view scene) override;
     void OnDestroy() override;
 
-private:
+  private:
     void Hide();
     void PlaceUnderTower();
     void PlaceUnderUiRoot();

@@ -15,7 +15,7 @@ struct AudioClip;
 using ClipList = std::vector<std::shared_ptr<const engine::AudioClip>>;
 
 class SFXManager : public engine::Component {
-public:
+  public:
     static SFXManager* Instance;
 
     engine::AudioSource* damageTakenSfx = nullptr;
@@ -41,6 +41,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Play(engine::AudioSource* source, const ClipList& clips);
 };

@@ -9,8 +9,9 @@
 namespace engine {
 
 class HeadlessDriver {
-public:
-    HeadlessDriver(Engine& engine, HeadlessPlatform& platform) : engine_(engine), platform_(platform) {}
+  public:
+    HeadlessDriver(Engine& engine, HeadlessPlatform& platform)
+        : engine_(engine), platform_(platform) {}
 
     // Presses and releases the pointer on the widget's centre, then runs one step.
     // False when the widget is absent or not laid out on screen.
@@ -20,7 +21,7 @@ public:
     // The pointer held at a screen point for `steps` steps, then released.
     void Hold(Vec2 point, int steps);
 
-private:
+  private:
     Engine& engine_;
     HeadlessPlatform& platform_;
 };

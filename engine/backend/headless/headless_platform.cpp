@@ -10,7 +10,9 @@ bool HeadlessPlatform::PollEvent(InputEvent& out) {
     return true;
 }
 
-void HeadlessPlatform::Render(const World&) { ++frames_; }
+void HeadlessPlatform::Render(const World&) {
+    ++frames_;
+}
 
 bool HeadlessPlatform::OpenLink(std::string_view url) {
     links_.emplace_back(url);

@@ -12,7 +12,7 @@
 namespace engine {
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(Vec2 screenSize = {1920, 1080}) : screen_(screenSize) {}
 
     Vec2 ScreenSize() const override { return screen_; }
@@ -44,7 +44,7 @@ public:
     int framesRendered() const { return frames_; }
     const std::vector<std::string>& linksOpened() const { return links_; }
 
-private:
+  private:
     Vec2 screen_;
     std::deque<InputEvent> queue_;
     std::vector<std::string> links_;

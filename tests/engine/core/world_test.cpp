@@ -125,7 +125,8 @@ TEST(World, ComponentsInChildrenSkipInactiveAndKeepHierarchyOrder) {
     auto& l1 = w.CreateObject("l1", &group);
     auto& hidden = w.CreateObject("hidden", &group);
     auto& l2 = w.CreateObject("l2", &row);
-    for (GameObject* o : {&l2, &l1, &hidden, &l0}) o->AddComponent<Recorder>(log);  // created out of order
+    for (GameObject* o : {&l2, &l1, &hidden, &l0})
+        o->AddComponent<Recorder>(log);  // created out of order
     hidden.SetActive(false);
     auto found = row.GetComponentsInChildren<Recorder>();
     ASSERT_EQ(found.size(), 3u);

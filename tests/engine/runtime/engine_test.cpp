@@ -35,7 +35,8 @@ TEST_F(Fixture, SceneLoadKeepsPersistentObjectsAndClearsInstances) {
         e.world().DontDestroyOnLoad(keep);
         e.world().CreateObject("manager").AddComponent<Manager>();
     });
-    engine.RegisterScene("Next", [&](Engine& e) { e.world().CreateObject("fresh").AddComponent<Recorder>(log); });
+    engine.RegisterScene(
+        "Next", [&](Engine& e) { e.world().CreateObject("fresh").AddComponent<Recorder>(log); });
     engine.LoadSceneNow("Boot");
     ASSERT_NE(Manager::Instance, nullptr);
     engine.Step();
@@ -56,7 +57,8 @@ TEST_F(Fixture, SceneLoadKeepsPersistentObjectsAndClearsInstances) {
 }
 
 TEST_F(Fixture, SceneLoadedHookRunsBeforeTheFirstUpdateInTheNewScene) {
-    engine.RegisterScene("A", [&](Engine& e) { e.world().CreateObject("a").AddComponent<Recorder>(log); });
+    engine.RegisterScene(
+        "A", [&](Engine& e) { e.world().CreateObject("a").AddComponent<Recorder>(log); });
     engine.AddSceneLoadedHook([&](std::string_view s) { log.push_back("hook:" + std::string(s)); });
     engine.LoadSceneNow("A");
     engine.Step();

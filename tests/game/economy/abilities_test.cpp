@@ -1,10 +1,10 @@
 // Abilities on the persistent object: the cast, its cost, and the ready/active timeline.
 #include <gtest/gtest.h>
 
+#include "engine/ui/graphic.h"
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/stats_helper.h"
-#include "engine/ui/graphic.h"
 #include "game/ui/pop_up_manager.h"
 #include "tests/game/economy/economy_fixture.h"
 
@@ -66,7 +66,8 @@ TEST_F(EconomyFixture, ARefusedCastChangesNothingAndShowsThePopUp) {
 
 TEST_F(EconomyFixture, BoostsRaiseWhatTheyBoostWhileActive) {
     auto& morale = *static_cast<BoostMorale*>(AbilityManager::Instance->Get(Ability::BoostMorale));
-    auto& stamina = *static_cast<BoostStamina*>(AbilityManager::Instance->Get(Ability::BoostStamina));
+    auto& stamina =
+        *static_cast<BoostStamina*>(AbilityManager::Instance->Get(Ability::BoostStamina));
     morale.cost = stamina.cost = 0;
     morale.duration = stamina.duration = 30;
     const StatsHelper& s = *StatsHelper::Instance;

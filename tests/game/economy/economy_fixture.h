@@ -7,7 +7,7 @@
 namespace gametest {
 
 class EconomyFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         Boot();

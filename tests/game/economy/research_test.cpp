@@ -16,7 +16,8 @@ TEST_F(EconomyFixture, ResearchRunsUntilJustAfterItsDuration) {
         float t;
         bool complete;
     };
-    for (const Case c : {Case{100, false}, Case{3700, false}, Case{3700.01f, true}, Case{9999, true}}) {
+    for (const Case c :
+         {Case{100, false}, Case{3700, false}, Case{3700.01f, true}, Case{9999, true}}) {
         SetPlayTime(c.t);
         rm.UpdateResearchBitArray();
         EXPECT_EQ(rm.IsResearchUnlocked(Research::Snoop), c.complete) << c.t;
@@ -43,5 +44,6 @@ TEST_F(EconomyFixture, ScenesProgressFromMinutesToHours) {
     for (int r = 0; r < kResearchCount; ++r) EXPECT_EQ(info[r].research, Research(r));
     EXPECT_LE(info.front().researchTime, 15 * 60);
     EXPECT_GE(info.back().researchTime, 60 * 60);
-    for (int r = 1; r < kResearchCount; ++r) EXPECT_GT(info[r].researchTime, info[r - 1].researchTime);
+    for (int r = 1; r < kResearchCount; ++r)
+        EXPECT_GT(info[r].researchTime, info[r - 1].researchTime);
 }
