@@ -18,7 +18,7 @@ using engine::Vec3;
 
 // Appends "self<other" (object names) for each OnTriggerEnter, then runs `react`.
 class TriggerRecorder : public engine::Component {
-public:
+  public:
     explicit TriggerRecorder(std::vector<std::string>& log) : log_(log) {}
     std::function<void(engine::Collider&)> react;
 
@@ -27,7 +27,7 @@ public:
         if (react) react(other);
     }
 
-private:
+  private:
     std::vector<std::string>& log_;
 };
 
@@ -45,7 +45,8 @@ struct PhysicsScene {
         return c;
     }
     engine::BoxCollider& Box(const std::string& name, const Vec3& position,
-                             const Vec3& size = Vec3(1), const engine::Quat& rotation = engine::kIdentity) {
+                             const Vec3& size = Vec3(1),
+                             const engine::Quat& rotation = engine::kIdentity) {
         engine::GameObject& o = world.CreateObject(name);
         o.transform.localPosition = position;
         o.transform.localRotation = rotation;

@@ -1,0 +1,224 @@
+// PhysicsWorld: registration, the snapshot of places, queries and trigger contacts.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+bool InMask(int layer, LayerMask mask) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+bool ByIds(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+    return a1 != a2 ? a1 < a2 : b1 < b2;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    world_.SetService<PhysicsWorld>(this);
+    for (const auto& o : world_.objects())
+        for (const auto& c : o->components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get())) Register(*collider);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (world_.Get<PhysicsWorld>() == this) world_.SetService<PhysicsWorld>(nullptr);
+    for (Collider* c : colliders_)
+        if (c) c->physicsId_ = 0;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.physicsId_ != 0) return;
+    c.physicsId_ = nextId_++;
+    colliders_.push_back(&c);
+    ids_.push_back(c.physicsId_);
+    // Not started yet, so not taking part: its Start marks the snapshot stale.
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.physicsId_ == 0) return;
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), c.physicsId_);
+    if (it != ids_.end() && *it == c.physicsId_) {
+        const size_t slot = size_t(it - ids_.begin());
+        if (colliders_[slot] == &c) {
+            colliders_[slot] = nullptr;  // slots stay put until the next compaction
+            ++removed_;
+        }
+    }
+    c.physicsId_ = 0;
+    dirty_ = true;
+    // Amortised: a scene unload removing everything stays linear.
+    if (!stepping_ && removed_ * 2 > colliders_.size()) Compact();
+}
+
+void PhysicsWorld::Compact() {
+    if (removed_ == 0) return;
+    size_t keep = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]) {
+            colliders_[keep] = colliders_[i];
+            ids_[keep] = ids_[i];
+            ++keep;
+        }
+    colliders_.resize(keep);
+    ids_.resize(keep);
+    removed_ = 0;
+    dirty_ = true;
+}
+
+// ---------------------------------------------------------------- snapshot
+
+void PhysicsWorld::RebuildSnapshot() const {
+    proxies_.clear();
+    bounds_.clear();
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        Collider* c = colliders_[slot];
+        if (!c || !c->takesPart()) continue;
+        GameObject& o = c->gameObject();
+        const Proxy p{c,
+                      &o,
+                      &o.root(),
+                      c->worldShape(),
+                      c->physicsId_,
+                      c->enableSerial_,
+                      uint32_t(slot),
+                      c->isTrigger};
+        proxies_.push_back(p);
+        bounds_.push_back(AabbOf(p.shape));
+    }
+    broadphase_.Build(bounds_);
+    dirty_ = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (!stepping_) Compact();
+    RebuildSnapshot();
+}
+
+// ---------------------------------------------------------------- queries
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                 std::vector<Collider*>& out) const {
+    out.clear();
+    if (!(radius >= 0) || mask == 0) return;
+    EnsureSnapshot();
+    const Aabb box{center - Vec3(radius), center + Vec3(radius)};
+    broadphase_.Query(box, [&](uint32_t i) {
+        const Proxy& p = proxies_[i];
+        if (!InMask(p.object->layer, mask) || !p.collider->takesPart()) return;
+        if (ShapeOverlapsSphere(p.shape, center, radius)) out.push_back(p.collider);
+    });
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->physicsId_ < b->physicsId_; });
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
+                                                   LayerMask mask) const {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, mask, out);
+    return out;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           LayerMask mask, RaycastHit& hit) const {
+    Vec3 dir;
+    if (!(maxDistance >= 0) || mask == 0 || !UnitDirection(direction, dir)) return false;
+    EnsureSnapshot();
+    // Rays are few (a pointer press, a line of sight): a straight walk over the snapshot.
+    const Proxy* best = nullptr;
+    float bestDistance = 0;
+    Vec3 bestNormal;
+    for (const Proxy& p : proxies_) {
+        if (!InMask(p.object->layer, mask) || !p.collider->takesPart()) continue;
+        float distance = 0;
+        Vec3 normal;
+        if (!RaycastShape(p.shape, origin, dir, maxDistance, distance, normal)) continue;
+        if (!best || distance < bestDistance) {
+            best = &p;
+            bestDistance = distance;
+            bestNormal = normal;
+        }
+    }
+    if (!best) return false;
+    hit.collider = best->collider;
+    hit.gameObject = best->object;
+    hit.point = origin + dir * bestDistance;
+    hit.normal = bestNormal;
+    hit.distance = bestDistance;
+    return true;
+}
+
+// ---------------------------------------------------------------- contacts
+
+Collider* PhysicsWorld::Live(uint32_t slot, uint64_t id, uint32_t serial) const {
+    Collider* c = slot < colliders_.size() ? colliders_[slot] : nullptr;
+    if (!c || c->physicsId_ != id || c->enableSerial_ != serial || !c->takesPart()) return nullptr;
+    return c;
+}
+
+bool PhysicsWorld::Report(const Contact& c) {
+    bool heard = false;
+    for (int side = 0; side < 2; ++side) {
+        // Indexed afresh each call: a callback may add components or colliders.
+        for (size_t k = 0;; ++k) {
+            Collider* a = Live(c.slotA, c.idA, c.serialA);
+            Collider* b = Live(c.slotB, c.idB, c.serialB);
+            if (!a || !b) return heard;
+            Collider& self = side == 0 ? *a : *b;
+            Collider& other = side == 0 ? *b : *a;
+            const auto& components = self.gameObject().components();
+            if (k >= components.size()) break;
+            components[k]->OnTriggerEnter(other);
+            heard = true;
+        }
+    }
+    return heard;
+}
+
+void PhysicsWorld::Step() {
+    if (stepping_) return;
+    Compact();
+    stepping_ = true;  // slots stay put from here on
+    RebuildSnapshot();
+
+    broadphase_.CollectPairs(candidates_);
+    current_.clear();
+    for (const auto& [i, j] : candidates_) {
+        const Proxy& a = proxies_[i];  // i < j: a is the older collider
+        const Proxy& b = proxies_[j];
+        if (!a.trigger && !b.trigger) continue;
+        if (a.root == b.root) continue;  // same object, or parts of one hierarchy
+        if (!ShapesOverlap(a.shape, b.shape)) continue;
+        current_.push_back({a.id, b.id, a.serial, b.serial, a.slot, b.slot});
+    }
+    std::sort(current_.begin(), current_.end(),
+              [](const Contact& x, const Contact& y) { return ByIds(x.idA, x.idB, y.idA, y.idB); });
+
+    // Both lists are sorted: one walk finds which contacts held at the last Step. What is
+    // kept becomes the next Step's previous list, in place.
+    size_t keep = 0;
+    size_t p = 0;
+    for (size_t n = 0; n < current_.size(); ++n) {
+        const Contact c = current_[n];
+        while (p < previous_.size() && ByIds(previous_[p].idA, previous_[p].idB, c.idA, c.idB)) ++p;
+        const bool held = p < previous_.size() && previous_[p].idA == c.idA &&
+                          previous_[p].idB == c.idB && previous_[p].serialA == c.serialA &&
+                          previous_[p].serialB == c.serialB;
+        if (held || Report(c)) current_[keep++] = c;
+    }
+    current_.resize(keep);
+    previous_.swap(current_);
+
+    stepping_ = false;
+    if (removed_ * 2 > colliders_.size()) Compact();
+}
+
+}  // namespace engine
