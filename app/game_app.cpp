@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/storage/paths.h"
 #include "engine/storage/preference_store.h"
+#include "engine/storage/save_file.h"
+#include "app/save_commands.h"
 #include "game/economy/stat_tables.h"
 #include "game/scenes/scenes.h"
 #include "game/services/local_games_service.h"
@@ -27,6 +29,7 @@ bool GameApp::Boot(std::string* error) {
     settings_ = std::make_unique<Settings>(Settings::Load(engine::DefaultConfigDir()));
     prefs_ = engine::PreferenceStore::Open(dataDir_ + "/preferences.db", error);
     if (!prefs_) return false;
+    saveFile_ = std::make_unique<engine::SaveFile>(dataDir_ + "/legacy-save.txt");
     // The service's "cloud" is a folder of its own, as if it were another machine.
     games_ =
         std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
@@ -35,6 +38,7 @@ bool GameApp::Boot(std::string* error) {
     engine_ = std::make_unique<engine::Engine>(platform_, options_.seed);
     engine::World& world = engine_->world();
     world.SetService<engine::PreferenceStore>(prefs_.get());
+    world.SetService<engine::SaveFile>(saveFile_.get());
     world.SetService<Settings>(settings_.get());
     engine_->AddStepHook([this] { games_->Pump(); });
     RegisterGameScenes(*engine_);
@@ -97,6 +101,10 @@ int Run(const Options& options) {
     switch (options.mode) {
         case Mode::Play:
             return PlayHeadless(options, dataDir);
+        case Mode::ExportSave:
+            return ExportSave(dataDir, options.file);
+        case Mode::ImportSave:
+            return ImportSave(dataDir, options.file);
         default:
             std::fprintf(stderr,
                          "firewall-defence: this mode is not available in this build yet\n");

@@ -10,7 +10,8 @@
 
 namespace engine {
 class PreferenceStore;
-}
+class SaveFile;
+}  // namespace engine
 class LocalGamesService;
 struct Settings;
 
@@ -34,6 +35,7 @@ class GameApp {
     std::string dataDir_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::SaveFile> saveFile_;
     std::unique_ptr<LocalGamesService> games_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -11,7 +11,7 @@ class GameObject;
 }
 
 class LootManager : public engine::Component {
-public:
+  public:
     static constexpr int GOLD_ON_LOSS_PER_WAVE = 100;
     static LootManager* Instance;
 
@@ -27,6 +27,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::bitset<kLootCount> unlockedLoots;
 };

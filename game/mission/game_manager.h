@@ -14,6 +14,16 @@ class Animator;
 }  // namespace engine
 class SpawnTouch;
 
+// What one mission did, for the recap and the simulator.
+struct MissionRecord {
+    int kills = 0;
+    int lootDropped = 0;  // loot units that kills dropped
+    int shotsFired = 0;
+    double startTime = 0;      // game clock at the director's start-up
+    double endTime = -1;       // game clock when the tower fell; -1 while it stands
+    int32_t defeatReward = 0;  // Bitcoin the defeat paid
+};
+
 struct SpawnInformation {
     EnemyType type = EnemyType::Worm;
     float time = 0;  // seconds of game clock after the wave began
@@ -21,10 +31,13 @@ struct SpawnInformation {
 };
 
 class GameManager : public engine::Component {
-public:
+  public:
     static constexpr float ADDITIONAL_ENEMY_LEVELDATA = 2.5f;
     static constexpr float DELAY_IN_BETWEEN_SPAWN = 1.5f;
     static constexpr float TIME_INBETWEEN_WAVE = 5.0f;
+
+    // A wave's spawn list never holds more records than this, whatever a save says.
+    static constexpr int MAX_SPAWNS_PER_WAVE = 10000;
 
     static GameManager* Instance;
 
@@ -44,6 +57,10 @@ public:
     void DeployShockWave();
     void DoneSpawningWave();
 
+    // Bitcoin for the waves survived: difficulty x (currentWave - StartingWave) x 100.
+    int64_t WaveReward() const;
+    MissionRecord record;
+
     bool isAlive() const { return isAlive_; }
     bool waveActive() const { return waveActive_; }
     const std::vector<SpawnInformation>& Spawning() const { return spawning_; }
@@ -52,7 +69,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
+    void BuildWave(int wave);
+    void UnlockLoot(int lootIndex);
+
     engine::Animator* anim = nullptr;
     std::vector<SpawnInformation> spawning_;
     double lastWaveTime = 0;

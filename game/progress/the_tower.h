@@ -67,16 +67,35 @@ public:
 
     // ---- combat (the_tower_combat.cpp) ----
     void TakeDamage(float amount);
+    // Game-clock times of the last shot and the last regeneration tick.
+    double LastAttackTime() const { return lastAttack; }
+    double LastRegenTime() const { return lastRegen; }
     // ---- end of combat ----
 
     // ---- saving (the_tower_saving.cpp) ----
+    // The save string of the record (save_string.cpp). Re-anchors the play time:
+    // PlayTimeSinceSave takes the stored TotalPlaytime, LastSave the game clock's time.
+    std::string GetSaveString();
+    // Overwrites the record with a whole valid save text (the empty text is a new game) and
+    // refreshes what depends on it. An invalid text changes nothing: false and a log line.
+    bool LoadFromString(std::string savedData);
+    std::string GetEmptySaveString();
+
+    // Saves and loads run one at a time, in the order asked. No save writes before the record
+    // has been loaded once in this run; such a save waits for that load.
     void LoadLocal();
-    void LoadCloud();
+    void LoadCloud();  // after a successful sign-in
     void SaveLocal();
-    void SaveCloud();
+    void SaveCloud();  // the local copy, then the cloud copy when signed in
     void ResetSave();
-    // Called when the application quits: saves (cloud, falling back to local).
+    // Called when the application quits: saves (cloud, falling back to local) and waits, at
+    // most QUIT_WAIT_MS, for the cloud write.
     void SaveOnQuit();
+    static constexpr int QUIT_WAIT_MS = 2000;
+    // The record has been loaded (or a new game begun) in this run; saves write from then on.
+    bool saveLoaded() const { return saveLoaded_; }
+    // A cloud answer is awaited, or an operation that may run now waits its turn.
+    bool savePending() const;
     // ---- end of saving ----
 
     // Sound hooks.
@@ -101,9 +120,26 @@ private:
     // ---- combat, private (the_tower_combat.cpp) ----
     void RegenerateHitpoint();
     void AttackStep();
+    void ShootEnemy(engine::GameObject& target);
+    std::vector<engine::Collider*> inRange_;  // the attack query's results, kept between shots
     // ---- end of combat, private ----
 
     // ---- saving, private (the_tower_saving.cpp) ----
+    struct Saving;  // the cloud operations' completions (the_tower_saving.cpp)
+    enum class SaveOp : uint8_t { LoadLocal, LoadCloud, SaveLocal, SaveCloud, ResetSave };
+    void AskSave(SaveOp op);
+    void RunSaveQueue();
+    void BeginSaveOp(SaveOp op);
+    void BeginCloudSave();
+    void FinishCloudOp();
+    void WriteLocalCopy();
+    void LoadLocalCopy();
+    void LoadNewerCopy(const std::string& local, const std::string& cloud);
+    void KeepRejected(const char* key, const std::string& text);
+    std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
+    bool cloudInFlight_ = false;     // an open, read or write awaits its answer
+    bool saveLoaded_ = false;
+    bool runningSaveQueue_ = false;
     // ---- end of saving, private ----
 
     bool isInGame_ = false;

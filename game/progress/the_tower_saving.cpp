@@ -1,10 +1,260 @@
-// The tower's saving: the record to and from the preference store and the cloud.
+// The tower's saving: the record to and from the preference store and the cloud saved game,
+// one operation at a time, never writing a record that was not loaded.
 #include "game/progress/the_tower.h"
 
-// Saving is not built yet: nothing is read or written.
-void TheTower::LoadLocal() {}
-void TheTower::LoadCloud() {}
-void TheTower::SaveLocal() {}
-void TheTower::SaveCloud() {}
-void TheTower::ResetSave() {}
-void TheTower::SaveOnQuit() {}
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/storage/preference_store.h"
+#include "game/progress/save_string.h"
+#include "game/services/games_service.h"
+#include "game/ui/pop_up_manager.h"
+
+namespace {
+
+constexpr const char* kSaveKey = "SaveString";
+constexpr const char* kCloudSaveName = "Vorn_Save";
+// Where a copy that failed validation is kept before a later save replaces it.
+constexpr const char* kRejectedLocalKey = "RejectedLocalSave";
+constexpr const char* kRejectedCloudKey = "RejectedCloudSave";
+constexpr int kQuitPollMs = 10;
+
+void ShowPopup(const std::string& title, const std::string& message) {
+    if (PopUpManager::Instance) {
+        PopUpManager::Instance->ShowPopup(title, message);
+    } else {
+        engine::Log::Info("Pop-up (none in this scene): " + title + ": " + message);
+    }
+}
+
+}  // namespace
+
+// The service's answers: each starts the next step of the operation in flight, or ends it.
+struct TheTower::Saving {
+    // Loads and a reset make the record what it is; they may run before the first load.
+    static bool DefinesRecord(SaveOp op) {
+        return op == SaveOp::LoadLocal || op == SaveOp::LoadCloud || op == SaveOp::ResetSave;
+    }
+
+    static auto Opened(TheTower& tower) {
+        return [ref = engine::Ref<TheTower>(&tower)](SavedGameStatus s, SavedGameHandle g) {
+            if (ref) SavedGameOpened(*ref, s, std::move(g));
+        };
+    }
+
+    static void SavedGameOpened(TheTower& tower, SavedGameStatus status, SavedGameHandle game) {
+        GamesService* service = GamesService::Instance();
+        if (!service) status = SavedGameStatus::InternalError;  // the service went away
+        if (status != SavedGameStatus::Success) {
+            ShowPopup("Save State", "Error opening game: " + std::string(ToString(status)));
+            if (!tower.isSaving) tower.LoadLocalCopy();  // as a failed sign-in does
+            tower.FinishCloudOp();
+            return;
+        }
+        const engine::Ref<TheTower> ref(&tower);
+        if (!tower.isSaving) {
+            service->ReadCloudSave(game, [ref](SavedGameStatus s, std::vector<uint8_t> data) {
+                if (ref) SavedGameLoaded(*ref, s, std::move(data));
+            });
+            return;
+        }
+        // Built now, after the local copy, so the cloud stamp is never the older one.
+        const std::string text = tower.GetSaveString();
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        const std::string description = "Saved game at " + SaveStampText(SaveStampNow());
+        service->WriteCloudSave(game, description, tower.TotalPlaytime(), std::move(bytes),
+                                [ref](SavedGameStatus s, SavedGameHandle g) {
+                                    if (ref) SavedGameWritten(*ref, s, std::move(g));
+                                });
+    }
+
+    static void SavedGameLoaded(TheTower& tower, SavedGameStatus status,
+                                std::vector<uint8_t> data) {
+        if (status != SavedGameStatus::Success) {
+            engine::Log::Warning("Error reading game: " + std::string(ToString(status)));
+            tower.LoadLocalCopy();
+            tower.FinishCloudOp();
+            return;
+        }
+        const std::string cloud(data.begin(), data.end());
+        const engine::PreferenceStore* prefs = tower.world().Get<engine::PreferenceStore>();
+        tower.LoadNewerCopy(prefs ? prefs->GetString(kSaveKey) : std::string(), cloud);
+        tower.FinishCloudOp();
+    }
+
+    static void SavedGameWritten(TheTower& tower, SavedGameStatus status, SavedGameHandle) {
+        if (status == SavedGameStatus::Success) {
+            engine::Log::Info(std::string(ToString(status)));
+        } else {
+            engine::Log::Warning(std::string(ToString(status)));
+        }
+        tower.FinishCloudOp();
+    }
+};
+
+void TheTower::LoadLocal() {
+    AskSave(SaveOp::LoadLocal);
+}
+void TheTower::LoadCloud() {
+    AskSave(SaveOp::LoadCloud);
+}
+void TheTower::SaveLocal() {
+    AskSave(SaveOp::SaveLocal);
+}
+void TheTower::SaveCloud() {
+    AskSave(SaveOp::SaveCloud);
+}
+void TheTower::ResetSave() {
+    AskSave(SaveOp::ResetSave);
+}
+
+void TheTower::SaveOnQuit() {
+    SaveCloud();
+    // The answers come from Pump(), which no step calls any more: pump here, for a while.
+    GamesService* service = GamesService::Instance();
+    for (int waited = 0; service && savePending() && waited < QUIT_WAIT_MS; waited += kQuitPollMs) {
+        service->Pump();
+        if (savePending()) std::this_thread::sleep_for(std::chrono::milliseconds(kQuitPollMs));
+    }
+    if (savePending())
+        engine::Log::Warning("Quit before the cloud save finished; the local copy is written");
+}
+
+bool TheTower::savePending() const {
+    if (cloudInFlight_) return true;
+    return std::any_of(saveQueue_.begin(), saveQueue_.end(),
+                       [this](SaveOp op) { return saveLoaded_ || Saving::DefinesRecord(op); });
+}
+
+void TheTower::AskSave(SaveOp op) {
+    saveQueue_.push_back(op);
+    if (!saveLoaded_ && !Saving::DefinesRecord(op))
+        engine::Log::Info("Save held back until the saved game has been loaded");
+    RunSaveQueue();
+}
+
+void TheTower::RunSaveQueue() {
+    if (runningSaveQueue_) return;  // an answer inside a call: the loop below goes on
+    runningSaveQueue_ = true;
+    while (!cloudInFlight_) {
+        // Before the first load only a load (or a reset) may run; saves keep their order.
+        auto next = saveLoaded_
+                        ? saveQueue_.begin()
+                        : std::find_if(saveQueue_.begin(), saveQueue_.end(), Saving::DefinesRecord);
+        if (next == saveQueue_.end()) break;
+        const SaveOp op = *next;
+        saveQueue_.erase(next);
+        BeginSaveOp(op);
+    }
+    runningSaveQueue_ = false;
+}
+
+void TheTower::BeginSaveOp(SaveOp op) {
+    switch (op) {
+        case SaveOp::LoadLocal:
+            LoadLocalCopy();
+            break;
+        case SaveOp::SaveLocal:
+            WriteLocalCopy();
+            break;
+        case SaveOp::SaveCloud:
+            BeginCloudSave();
+            break;
+        case SaveOp::LoadCloud: {
+            isSaving = false;
+            hasBeenWarnedLocalSave = false;
+            GamesService* service = GamesService::Instance();
+            if (!service) {
+                engine::Log::Warning("No games service: loading the local copy");
+                LoadLocalCopy();
+                break;
+            }
+            cloudInFlight_ = true;
+            service->OpenCloudSave(kCloudSaveName, Saving::Opened(*this));
+            break;
+        }
+        case SaveOp::ResetSave:
+            isSaving = true;
+            // Completed research turns them on again.
+            upgradedFiring = false;
+            ShockWaveUnlocked = false;
+            LoadFromString(GetEmptySaveString());
+            BeginCloudSave();
+            break;
+    }
+}
+
+void TheTower::BeginCloudSave() {
+    GamesService* service = GamesService::Instance();
+    if (service && service->IsSignedIn()) {
+        isSaving = true;
+        hasBeenWarnedLocalSave = false;
+        WriteLocalCopy();
+        cloudInFlight_ = true;
+        service->OpenCloudSave(kCloudSaveName, Saving::Opened(*this));
+        return;
+    }
+    if (!hasBeenWarnedLocalSave)
+        ShowPopup("Cloud error", "Unable to reach the Cloud, saving locally");
+    hasBeenWarnedLocalSave = true;
+    WriteLocalCopy();
+}
+
+void TheTower::FinishCloudOp() {
+    cloudInFlight_ = false;
+    RunSaveQueue();
+}
+
+void TheTower::WriteLocalCopy() {
+    const std::string text = GetSaveString();
+    engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    if (!prefs) {
+        engine::Log::Warning("No preference store: the local copy is not written");
+        return;
+    }
+    prefs->SetString(kSaveKey, text);  // logs the reason when it fails
+}
+
+void TheTower::LoadLocalCopy() {
+    const engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    if (!prefs) engine::Log::Warning("No preference store: there is no local copy to load");
+    const std::string text = prefs ? prefs->GetString(kSaveKey) : std::string();
+    if (LoadFromString(text)) return;
+    KeepRejected(kRejectedLocalKey, text);
+    // The load has finished all the same: from here on saves write what is in memory.
+    if (!saveLoaded_) LoadFromString("");
+}
+
+void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud) {
+    SaveRecord scratch;
+    std::string why;
+    if (!local.empty() && !ParseSaveString(local, scratch, &why)) {
+        engine::Log::Warning("The local copy is not a valid save, ignored: " + why);
+        KeepRejected(kRejectedLocalKey, local);
+    }
+    if (!cloud.empty() && !ParseSaveString(cloud, scratch, &why)) {
+        engine::Log::Warning("The cloud copy is not a valid save, ignored: " + why);
+        KeepRejected(kRejectedCloudKey, cloud);
+    }
+    switch (ChooseSave(local, cloud)) {
+        case SaveChoice::Local:
+            LoadFromString(local);
+            break;
+        case SaveChoice::Cloud:
+            LoadFromString(cloud);
+            break;
+        case SaveChoice::NewGame:
+            // Neither copy holds a record: a new game, unless one was loaded in this run.
+            if (!saveLoaded_) LoadFromString(GetEmptySaveString());
+            break;
+    }
+}
+
+void TheTower::KeepRejected(const char* key, const std::string& text) {
+    if (text.empty()) return;
+    engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    if (prefs && prefs->SetString(key, text))
+        engine::Log::Warning(std::string("The rejected save text is kept under \"") + key + "\"");
+}

@@ -25,11 +25,13 @@ struct CombatText {
 
     void Show(double now);
     void Hide();
-    void UpdateCombatText(double now, float deltaTime);
+    // Expires, moves, then turns the entry to face a camera at cameraPosition (when given).
+    void UpdateCombatText(double now, float deltaTime,
+                          const engine::Vec3* cameraPosition = nullptr);
 };
 
 class CombatTextManager : public engine::Component {
-public:
+  public:
     static CombatTextManager* Instance;
 
     engine::GameObject* combatTextContainer = nullptr;
@@ -39,6 +41,7 @@ public:
     void Show(const std::string& text, int fontSize, engine::Color color, engine::Vec3 pos,
               engine::Vec3 motion, float duration);
     void Show(const std::string& img, engine::Vec3 pos, engine::Vec3 motion, float duration);
+    // A free entry, or a new one (hidden) when all are in use. Valid until the next call.
     CombatText& GetCombatText();
     const std::vector<CombatText>& combatTexts() const { return combatTexts_; }
 
@@ -46,6 +49,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::vector<CombatText> combatTexts_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class RectTransform;
 class LootContainer;
 
 class GameUI : public engine::Component {
-public:
+  public:
     static GameUI* Instance;
 
     std::vector<engine::GameObject*> panels;
@@ -26,9 +27,9 @@ public:
     std::vector<engine::Text*> currenciesText;  // [0] Bitcoin, [1] Ethereum
     engine::GameObject* hitpointBar = nullptr;
     engine::Text* hitpointText = nullptr;
-    engine::Color hitpointHealthy{};   // from 8-bit channels
-    engine::Color hitpointDieing{};    // from 8-bit channels
-    std::string Vfx;                   // prefab of the hit effect
+    engine::Color hitpointHealthy{};  // from 8-bit channels
+    engine::Color hitpointDieing{};   // from 8-bit channels
+    std::string Vfx;                  // prefab of the hit effect
     engine::GameObject* origin = nullptr;
     engine::Color firewallNormal{1, 1, 1, 1};
     engine::Color firewallGameOver{1, 0, 0, 1};
@@ -45,11 +46,23 @@ public:
     void UpdateLootContainer(int lootIndex);
     void SpawnClickedVFX();
 
+    // How long a hit effect shows, in engine seconds.
+    static constexpr float VFX_LIFETIME = 0.3f;
+
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
+    // The tower is hit many times a second, so the effect's copies are kept and shown again
+    // instead of being created and destroyed per hit; a copy hides itself after its lifetime.
+    struct HitEffect {
+        engine::Ref<engine::GameObject> go;
+        double shownAt = 0;  // engine time
+    };
+
     engine::Image* hitpointImage = nullptr;
     engine::RectTransform* hitpointBarTrans = nullptr;
     std::vector<LootContainer*> lootContainers;
+    std::vector<HitEffect> hitEffects_;
 };

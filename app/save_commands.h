@@ -1,0 +1,17 @@
+// --export-save and --import-save: back up or move the local save string of a data folder.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Writes the save string stored in <dataDir>/preferences.db to `file` (atomically). Returns the
+// exit status: 0, or 1 with a message on stderr naming what is wrong.
+int ExportSave(const std::string& dataDir, const std::string& file);
+
+// Reads `file`, checks it whole by the loader's rules and only then replaces the stored local
+// save string (one atomic write), stamped with the time of the import so that the next load
+// prefers it to an older cloud copy. Returns 0, or 1 with nothing changed.
+int ImportSave(const std::string& dataDir, const std::string& file);
+
+}  // namespace app

@@ -1,0 +1,127 @@
+// StatContainer: the mission's upgrade row; buys a stat level and reports the level ladder.
+#include "game/economy/stat_container.h"
+
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "game/economy/stats_helper.h"
+#include "game/progress/the_tower.h"
+#include "game/services/games_service.h"
+#include "game/services/settings.h"
+#include "game/ui/hud_link.h"
+#include "game/ui/pop_up_manager.h"
+
+namespace {
+
+constexpr int kAllStatsLevel = 30;
+
+int Level(Stat stat) {
+    const TheTower* tower = TheTower::Instance;
+    const int i = Index(stat);
+    if (!tower || i < 0 || i >= int(tower->TowerStats.size())) return 0;
+    return tower->TowerStats[size_t(i)];
+}
+
+float Value(Stat stat) {
+    return StatsHelper::Instance ? StatsHelper::Instance->GetStatValue(stat, -1) : 0.0f;
+}
+
+const Settings& SettingsOf(const engine::World& world) {
+    static const Settings defaults;
+    const Settings* configured = world.Get<Settings>();
+    return configured ? *configured : defaults;
+}
+
+}  // namespace
+
+void ReportStatLevelAchievements(const engine::World& world, int newLevel) {
+    GamesService* service = GamesService::Instance();
+    if (!service) return;
+    const Settings& settings = SettingsOf(world);
+    for (int tier : Settings::STAT_LEVEL_TIERS)
+        if (newLevel >= tier)
+            service->ReportAchievementProgress(std::string(settings.StatLevelAchievement(tier)),
+                                               100.0);
+
+    const TheTower* tower = TheTower::Instance;
+    if (!tower || tower->TowerStats.size() < size_t(kStatCount)) return;
+    for (int32_t level : tower->TowerStats)
+        if (level < kAllStatsLevel) return;
+    service->ReportAchievementProgress(settings.achievementAllStatsLevel30, 100.0);
+}
+
+void StatContainer::Start() {
+    gameObject().GetComponentsInChildren(texts);
+    if (engine::Button* buy = gameObject().GetComponentInChildren<engine::Button>())
+        buy->AddListener([this] { LevelUp(); });
+    maxLevel = StatsHelper::Instance ? StatsHelper::Instance->GetStatMaxLevel(stat) : 0;
+    UpdateText();
+}
+
+void StatContainer::OnEnable() {
+    if (started()) UpdateText();
+}
+
+void StatContainer::Update() {
+    if (Level(stat) != shownLevel_ || Value(stat) != shownValue_) UpdateText();
+}
+
+void StatContainer::UpdateText() {
+    if (!started() || texts.size() < 4) return;
+    const int i = Index(stat);
+    if (i < 0 || i >= kStatCount) return;
+    const int level = Level(stat);
+    shownLevel_ = level;
+    shownValue_ = Value(stat);
+
+    texts[0]->text.assign(kStatNames[size_t(i)]);
+    if (level < maxLevel) {
+        const int price = StatsHelper::Instance ? StatsHelper::Instance->GetPrice(level) : 0;
+        std::string& caption = texts[1]->text;
+        caption.assign("Buy ");
+        caption += StatsHelper::ToReadable(price);
+    } else {
+        // The price is the button's caption: the button it sits on stops taking presses.
+        if (engine::GameObject* parent = texts[1]->gameObject().parent())
+            if (engine::Button* button = parent->GetComponent<engine::Button>())
+                button->interactable = false;
+        texts[1]->text.assign("MAX!");
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "Lv. %d", level);
+    texts[2]->text.assign(buf);
+    texts[3]->text = StatsHelper::ToReadable(shownValue_);
+}
+
+void StatContainer::LevelUp() {
+    TheTower* tower = TheTower::Instance;
+    const int i = Index(stat);
+    if (!tower || !StatsHelper::Instance || i < 0 || i >= int(tower->TowerStats.size()) ||
+        tower->Currencies.empty())
+        return;
+    int32_t& level = tower->TowerStats[size_t(i)];
+    // Past the last table level a save would no longer load: nothing is sold there.
+    if (level >= StatsHelper::MAX_SKILL_LEVEL) return;
+    int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
+    const int price = StatsHelper::Instance->GetPrice(level);
+    if (bitcoin < price) {
+        if (PopUpManager::Instance)
+            PopUpManager::Instance->ShowPopup("Not enough Bitcoin!",
+                                              "Earn more Bitcoin to buy this upgrade..");
+        return;
+    }
+    bitcoin -= price;
+    hud::UpdateCurrenciesText();
+    tower->SellAudio();
+
+    ++level;
+    UpdateText();
+    if (stat == Stat::Range || stat == Stat::Firewall) {
+        tower->RescaleTower(false);
+        hud::UpdateHealthBar();  // the maximum may have grown; the hit points stay
+    }
+    ReportStatLevelAchievements(world(), level);
+}

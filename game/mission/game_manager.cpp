@@ -1,0 +1,199 @@
+// GameManager: mission start-up, the wave loop, game over, leaving early, time controls.
+#include "game/mission/game_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/ui.h"
+#include "game/economy/loot_manager.h"
+#include "game/economy/stats_helper.h"
+#include "game/mission/spawn_manager.h"
+#include "game/progress/the_tower.h"
+#include "game/progress/vorn_time.h"
+#include "game/services/games_service.h"
+#include "game/services/settings.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/hud_link.h"
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+constexpr float kStrongerChance = 0.05f;  // about one enemy in twenty is one multiplier up
+
+int SaturatingIncrement(int v) {
+    return v == std::numeric_limits<int>::max() ? v : v + 1;
+}
+
+int32_t SaturatingAdd(int32_t balance, int64_t amount) {
+    const int64_t sum = int64_t(balance) + amount;
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+void ShowIfSet(engine::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+int64_t GameManager::WaveReward() const {
+    return int64_t(int32_t(currentDifficulty)) * (int64_t(currentWave) - int64_t(StartingWave)) *
+           int64_t(LootManager::GOLD_ON_LOSS_PER_WAVE);
+}
+
+void GameManager::UnlockLoot(int lootIndex) {
+    // Kinds exist only up to BankAccounts: later twentieth waves unlock nothing more.
+    if (lootIndex < 0 || lootIndex >= kLootCount) return;
+    if (LootManager* loot = LootManager::Instance) loot->UnlockLoot(lootIndex);
+}
+
+void GameManager::Start() {
+    Instance = this;
+    TheTower* tower = TheTower::Instance;
+    StartingWave = tower ? std::max(0, tower->StartingLevel) : 0;
+    if (StartingWave >= 20) {
+        const int last = std::min(StartingWave / 20 + 2, kLootCount - 1);
+        for (int k = 3; k <= last; ++k) UnlockLoot(k);
+    }
+    VornTime::SetTimeScale(1);
+    ShowIfSet(recapMenu, false);
+    ShowIfSet(optionMenu, false);
+    // No mine placement until a mine is used: the placement component comes with a later
+    // issue, so there is nothing to switch off yet (spawnTouch stays null).
+    currentWave = StartingWave;
+    if (GameUI::Instance) GameUI::Instance->UpdateCurrentWaveText();
+    currentDifficulty = tower ? tower->ChosenDifficulty : Difficulty::Easy;
+    if (tower && StatsHelper::Instance)
+        tower->Hitpoint = StatsHelper::Instance->GetStatValue(Stat::Firewall, -1);
+    hud::UpdateHealthBar();
+    record = MissionRecord{};
+    record.startTime = VornTime::Time();
+    spawning_.reserve(64);
+    BuildWave(currentWave);
+    if (tower) {
+        tower->RescaleTower(false);
+        hud::ShowShockWaveButton(tower->ShockWaveUnlocked);
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::BuildWave(int wave) {
+    spawning_.clear();
+    lastWaveTime = VornTime::Time();
+    anim = nullptr;
+    if (GameUI* hud = GameUI::Instance; hud && hud->currentWaveText)
+        anim = hud->currentWaveText->GetComponent<engine::Animator>();
+    if (anim && anim->HasState("Zoom")) anim->Play("Zoom");
+
+    const int w = std::max(0, wave);
+    const float count = float(w) / ADDITIONAL_ENEMY_LEVELDATA;
+    const int n = count >= float(MAX_SPAWNS_PER_WAVE - 10) ? MAX_SPAWNS_PER_WAVE : int(count) + 10;
+    const float step = DELAY_IN_BETWEEN_SPAWN - 0.1f * float(w % 5);
+    float t = 0;
+    for (int k = 0; k < n; ++k) {
+        t += step;
+        int diff = int(currentDifficulty);
+        if (world().random().Value() <= kStrongerChance) diff = SaturatingIncrement(diff);
+        spawning_.push_back({EnemyType::Worm, t, Difficulty(diff)});
+    }
+    waveActive_ = true;
+    if (GameUI::Instance) GameUI::Instance->UpdateEnemiesRemainingToSpawn(int(spawning_.size()));
+}
+
+void GameManager::Update() {
+    if (!isAlive_) return;
+    const double now = VornTime::Time();
+    if (waveActive_) {
+        if (!spawning_.empty()) {
+            const SpawnInformation f = spawning_.front();
+            if (TimerPast(now - lastWaveTime, double(f.time))) {
+                spawning_.erase(spawning_.begin());
+                if (SpawnManager::Instance) SpawnManager::Instance->SpawnEnemy(f.type, f.diff);
+                if (GameUI::Instance)
+                    GameUI::Instance->UpdateEnemiesRemainingToSpawn(int(spawning_.size()));
+            }
+        } else if (!SpawnManager::Instance || SpawnManager::Instance->IsAnyEnemyActive()) {
+            waveActive_ = false;
+            lastWaveComplete = now;
+        }
+    } else if (TimerPast(now - lastWaveComplete, TIME_INBETWEEN_WAVE)) {
+        const int w = SaturatingIncrement(currentWave);
+        currentWave = w;
+        if (w % 10 == 0 && TheTower::Instance) TheTower::Instance->StartingLevel = w;
+        if (w % 20 == 0) UnlockLoot(w / 20 + 2);
+        BuildWave(w);
+        if (GameUI::Instance) GameUI::Instance->UpdateCurrentWaveText();
+    }
+    // While no mine may be placed, mine placement is switched off here; the placement
+    // component comes with a later issue.
+}
+
+void GameManager::OnTowerDeath() {
+    TheTower* tower = TheTower::Instance;
+    if (tower) tower->TowerDeathAudio();
+    if (timePanel)
+        for (engine::GameObject* child : timePanel->children())
+            if (auto* button = child->GetComponentInChildren<engine::Button>(true))
+                button->interactable = false;
+    VornTime::SetTimeScale(0);
+    ShowIfSet(optionMenu, false);
+    if (!isAlive_) return;
+
+    const int32_t before = tower && !tower->Currencies.empty() ? tower->Currencies[0] : 0;
+    if (LootManager* loot = LootManager::Instance) loot->RewardOnDefeat(currentDifficulty);
+    const int32_t after = tower && !tower->Currencies.empty() ? tower->Currencies[0] : 0;
+    record.defeatReward = int32_t(std::max<int64_t>(0, int64_t(after) - before));
+    ShowIfSet(recapMenu, true);
+    isAlive_ = false;
+    record.endTime = VornTime::Time();
+
+    if (tower && int64_t(currentWave) > int64_t(tower->HighestWaveCompleted) + 1) {
+        tower->HighestWaveCompleted = currentWave - 1;
+        if (GamesService* service = GamesService::Instance()) {
+            const Settings* settings = world().Get<Settings>();
+            const std::string id =
+                settings ? settings->leaderboardHighestWave : Settings{}.leaderboardHighestWave;
+            service->ReportLeaderboardScore(id, int64_t(tower->HighestWaveCompleted));
+        }
+    }
+}
+
+void GameManager::OnOption() {
+    if (!isAlive_ || !optionMenu) return;
+    const bool show = !optionMenu->activeSelf();
+    optionMenu->SetActive(show);
+    if (!show) return;
+    if (auto* label = optionMenu->GetComponentInChildren<engine::Text>())
+        label->text = "Leaving now will reward you " + std::to_string(WaveReward()) + " Bitcoin";
+}
+
+void GameManager::ToHub() {
+    // Leaving ends the mission at once: a tower death later in this step pays nothing.
+    if (isAlive_) {
+        if (TheTower* tower = TheTower::Instance; tower && !tower->Currencies.empty())
+            tower->Currencies[0] = SaturatingAdd(tower->Currencies[0], WaveReward());
+        isAlive_ = false;
+    }
+    VornTime::SetTimeScale(1);
+    if (engine::Engine* engine = engine::Engine::Of(world())) engine->LoadScene("Hub");
+}
+
+void GameManager::ModifyTime(float amount) {
+    VornTime::SetTimeScale(amount);
+}
+
+// The shock wave comes with its ability row in a later issue; until then this control's
+// call site does nothing.
+void GameManager::DeployShockWave() {}
+
+void GameManager::DoneSpawningWave() {
+    engine::Log::Info("We are done spawning...");
+    currentWave = SaturatingIncrement(currentWave);
+    BuildWave(currentWave);
+}

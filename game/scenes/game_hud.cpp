@@ -1,0 +1,368 @@
+// The mission HUD's widgets and components: what the player reads and presses in a mission.
+#include "game/scenes/game_hud.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui.h"
+#include "game/economy/loot_container.h"
+#include "game/economy/loot_manager.h"
+#include "game/economy/stat_container.h"
+#include "game/economy/stats_helper.h"
+#include "game/scenes/game_hud_values.h"
+#include "game/scenes/widgets.h"
+#include "game/ui/combat_text_manager.h"
+#include "game/ui/game_camera.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/recap_menu.h"
+
+namespace scenes {
+
+namespace {
+
+namespace v = hud_values;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr const char* kCombatTextPrefab = "CombatText";
+constexpr const char* kHitEffectPrefab = "HitEffect";
+constexpr float kRowHeight = 68;
+constexpr float kStatRowGap = 8;
+constexpr float kLootRowGap = 1;
+
+// What the builders below gather for the GameUI component, which is added last.
+struct HudParts {
+    std::vector<GameObject*> panels;
+    std::vector<engine::Button*> buttons;
+    std::vector<engine::Text*> currenciesText;
+    GameObject* hitpointBar = nullptr;
+    engine::Text* hitpointText = nullptr;
+    engine::Text* currentWaveText = nullptr;
+    engine::Text* enemiesRemainingText = nullptr;
+    GameObject* lootContainer = nullptr;
+};
+
+// A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
+Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
+    return {anchor, anchor, pivot, offset, size};
+}
+// A row across the parent's width, `top` units below its top edge.
+Place RowAt(float top, float height, float inset = 10) {
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height}};
+}
+// A box at the left of a row, `x` units from its left edge.
+Place InRow(float x, float width, float height = 56) {
+    return Corner({0, 0.5f}, {0, 0.5f}, {width, height}, {x, 0});
+}
+
+std::string RowName(std::string_view prefix, std::string_view kind) {
+    std::string name(prefix);
+    name += kind;
+    return name;
+}
+
+GameObject& BuildCombatTextTemplate(engine::World& world) {
+    GameObject& root = world.CreateObject(kCombatTextPrefab);
+    root.transform.localScale = {v::kCombatTextScale, v::kCombatTextScale, v::kCombatTextScale};
+    GameObject& label = world.CreateObject("Text", &root);
+    label.AddComponent<engine::RectTransform>().sizeDelta = v::kCombatTextSize;
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = float(v::kCombatTextFontSize);
+    text.color = v::kCombatTextMain;
+    GameObject& icon = world.CreateObject("Icon", &root);
+    icon.AddComponent<engine::RectTransform>().sizeDelta = v::kCombatIconSize;
+    icon.AddComponent<engine::Image>().raycastTarget = false;
+    return root;
+}
+
+GameObject& BuildHitEffectTemplate(engine::World& world) {
+    GameObject& o = world.CreateObject(kHitEffectPrefab);
+    engine::EmitterSettings s;
+    s.rate = 0;
+    s.burst = v::kHitEffectBurst;
+    s.lifetime = GameUI::VFX_LIFETIME;
+    s.startSpeed = v::kHitEffectSpeed;
+    s.startSize = v::kHitEffectSize;
+    s.startColor = v::kHitEffectStart;
+    s.endColor = v::kHitEffectEnd;
+    s.duration = GameUI::VFX_LIFETIME;
+    s.maxParticles = v::kHitEffectBurst;
+    s.shapeRadius = v::kHitEffectRadius;
+    o.AddComponent<engine::ParticleSystem>(s);
+    return o;
+}
+
+void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
+    GameObject& box = MakeRect(world, hud, "Currencies",
+                               Corner({0, 1}, {0, 1}, {440, 112}, {v::kEdgeMargin, -24}));
+    ui.currenciesText.assign(size_t(kCurrencyCount), nullptr);
+    const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};
+    for (int c = 0; c < kCurrencyCount; ++c) {
+        const std::string name(kCurrencyNames[size_t(c)]);
+        GameObject& row = MakeRect(world, box, name, RowAt(float(c) * 56, 52, 0));
+        MakeImage(world, row, name + "Icon", InRow(0, 44, 44), {1, 1, 1, 1}, icons[c]);
+        MakeLabel(world, row, name + "Caption", InRow(54, 170, 52), name, v::kCaptionFont,
+                  v::kCaption, engine::TextAlign::Left);
+        ui.currenciesText[size_t(c)] =
+            &MakeLabel(world, row, name + "Text", InRow(224, 216, 52), "0", v::kLabelFont,
+                       {1, 1, 1, 1}, engine::TextAlign::Right);
+    }
+}
+
+void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
+    MakeLabel(world, hud, "FirewallCaption", Corner({0.5f, 1}, {0.5f, 1}, {400, 34}, {0, -16}),
+              "Firewall", v::kCaptionFont, v::kCaption);
+    GameObject& frame =
+        MakeImage(world, hud, "HitpointFrame",
+                  Corner({0.5f, 1}, {0.5f, 1}, v::kHitpointBarSize, {0, -52}), v::kHitpointFrame)
+            .gameObject();
+    // Pivot at the left edge, so the horizontal scale fills the bar from the left.
+    const Vec2 inner = v::kHitpointBarSize - Vec2(8, 8);
+    GameObject& bar = MakeImage(world, frame, "HitpointBar",
+                                Corner({0, 0.5f}, {0, 0.5f}, inner, {4, 0}), v::kHitpointHealthy)
+                          .gameObject();
+    // A sibling drawn over the bar, so the fill's scale never squeezes the numbers.
+    ui.hitpointBar = &bar;
+    ui.hitpointText = &MakeLabel(world, frame, "HitpointText", Fill(), "", v::kLabelFont);
+}
+
+void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
+    GameObject& wave =
+        MakeRect(world, hud, "WavePanel", Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {-170, -122}));
+    MakeLabel(world, wave, "WaveCaption", InRow(0, 130, 60), "Wave", v::kCaptionFont, v::kCaption,
+              engine::TextAlign::Right);
+    ui.currentWaveText = &MakeLabel(world, wave, "WaveText", InRow(140, 160, 60), "0", 44,
+                                    {1, 1, 1, 1}, engine::TextAlign::Left);
+    engine::AddZoomState(ui.currentWaveText->gameObject().AddComponent<engine::Animator>(),
+                         v::kWaveZoomDuration, v::kWaveZoomPeak);
+
+    GameObject& enemies =
+        MakeRect(world, hud, "EnemiesPanel", Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {170, -122}));
+    MakeLabel(world, enemies, "EnemiesCaption", InRow(0, 150, 60), "Incoming", v::kCaptionFont,
+              v::kCaption, engine::TextAlign::Right);
+    ui.enemiesRemainingText = &MakeLabel(world, enemies, "EnemiesText", InRow(160, 140, 60), "0",
+                                         44, {1, 1, 1, 1}, engine::TextAlign::Left);
+}
+
+// Hierarchy order gives the row's label slots: name, price (the button's caption), level, value.
+StatContainer& BuildStatRow(engine::World& world, GameObject& panel, Stat stat) {
+    const int i = Index(stat);
+    const std::string_view name = kStatNames[size_t(i)];
+    GameObject& row =
+        MakeImage(world, panel, RowName("StatRow_", name),
+                  RowAt(kStatRowGap + float(i) * (kRowHeight + kStatRowGap), kRowHeight),
+                  v::kRowBackground)
+            .gameObject();
+    MakeLabel(world, row, "Name", InRow(14, 190), std::string(name), v::kRowFont, {1, 1, 1, 1},
+              engine::TextAlign::Left);
+    MakeButton(world, row, "BuyButton", Corner({1, 0.5f}, {1, 0.5f}, {190, 56}, {-8, 0}), "Buy",
+               v::kBuyButton, v::kRowFont);
+    MakeLabel(world, row, "Level", InRow(210, 110), "Lv. 0", v::kRowFont, v::kCaption);
+    MakeLabel(world, row, "Value", InRow(326, 110), "", v::kRowFont);
+    StatContainer& c = row.AddComponent<StatContainer>();
+    c.stat = stat;
+    return c;
+}
+
+// Slots: count, kind name, the sell caption (never rewritten), total value.
+LootContainer& BuildLootRow(engine::World& world, GameObject& container, Loot loot) {
+    const int i = Index(loot);
+    const std::string_view name = kLootNames[size_t(i)];
+    GameObject& row =
+        MakeImage(world, container, RowName("LootRow_", name),
+                  RowAt(kLootRowGap + float(i) * (kRowHeight + kLootRowGap), kRowHeight),
+                  v::kRowBackground)
+            .gameObject();
+    std::string icon;
+    if (const StatsHelper* stats = StatsHelper::Instance;
+        stats && size_t(i) < stats->lootSprites.size())
+        icon = stats->lootSprites[size_t(i)];
+    MakeImage(world, row, "Icon", InRow(10, 48, 48), {1, 1, 1, 1}, icon).raycastTarget = false;
+    MakeLabel(world, row, "Count", InRow(266, 100), "x 0", v::kRowFont);
+    MakeLabel(world, row, "Name", InRow(66, 200), std::string(name), v::kRowFont, {1, 1, 1, 1},
+              engine::TextAlign::Left);
+    MakeButton(world, row, "SellButton", Corner({1, 0.5f}, {1, 0.5f}, {150, 56}, {-8, 0}), "Sell",
+               v::kSellButton, v::kRowFont);
+    MakeLabel(world, row, "Value", InRow(370, 110), "0", v::kRowFont, v::kTitle);
+    LootContainer& c = row.AddComponent<LootContainer>();
+    c.loot = loot;
+    return c;
+}
+
+void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& out) {
+    GameObject& menu = MakeRect(world, hud, "UpgradeMenu",
+                                Corner({1, 0}, {1, 0}, {660, 720}, {-v::kEdgeMargin, 40}));
+    GameObject& tabs = MakeRect(world, menu, "Tabs", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}});
+    GameObject& area =
+        MakeRect(world, menu, "Panels", {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -90}});
+    const char* panelNames[] = {"StatPanel", "LootPanel", "AbilityPanel"};
+    for (size_t i = 0; i < v::kTabLabels.size(); ++i) {
+        const float x = (float(i) - 1) * 220;
+        ui.buttons.push_back(&MakeButton(world, tabs, std::string(v::kTabLabels[i]) + "Tab",
+                                         At({0.5f, 0.5f}, {210, 70}, {x, 0}),
+                                         std::string(v::kTabLabels[i]), v::kButton));
+        ui.panels.push_back(
+            &MakeImage(world, area, panelNames[i], Fill(), v::kPanelBackground).gameObject());
+    }
+    for (int s = 0; s < kStatCount; ++s)
+        out.statRows[size_t(s)] = &BuildStatRow(world, *ui.panels[0], Stat(s));
+    ui.lootContainer = &MakeRect(world, *ui.panels[1], "LootContainer", Fill());
+    for (int l = 0; l < kLootCount; ++l)
+        out.lootRows[size_t(l)] = &BuildLootRow(world, *ui.lootContainer, Loot(l));
+    // Panel 2 stays empty until the ability rows arrive.
+}
+
+void BuildTimePanel(engine::World& world, GameObject& hud, GameHud& out) {
+    constexpr float kSize = 110, kGap = 10;
+    const float width = 4 * kSize + 3 * kGap;
+    // Its children are the time buttons and nothing else: the director locks them all.
+    GameObject& panel =
+        MakeImage(world, hud, "TimePanel",
+                  Corner({0, 0}, {0, 0}, {width + 20, kSize + 20}, {v::kEdgeMargin, 40}),
+                  v::kPanelBackground)
+            .gameObject();
+    const char* names[] = {"PauseButton", "Speed1Button", "Speed2Button", "Speed4Button"};
+    for (size_t i = 0; i < 4; ++i) {
+        out.timeButtons[i] = &MakeButton(
+            world, panel, names[i],
+            Corner({0, 0.5f}, {0, 0.5f}, {kSize, kSize}, {10 + float(i) * (kSize + kGap), 0}),
+            std::string(v::kTimeLabels[i]), v::kButton, 40);
+        out.timeAmounts[i] = v::kTimeAmounts[i];
+    }
+    out.timePanel = &panel;
+}
+
+// A full-screen backdrop that takes every press, with a dialog box in the middle.
+GameObject& BuildModal(engine::World& world, GameObject& hud, std::string name, Vec2 size) {
+    GameObject& modal =
+        MakeImage(world, hud, std::move(name), Fill(), v::kModalBackdrop).gameObject();
+    MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, size), v::kDialog);
+    return modal;
+}
+
+void BuildLeavePanel(engine::World& world, GameObject& hud, GameHud& out) {
+    GameObject& modal = BuildModal(world, hud, "OptionMenu", {940, 420});
+    GameObject& dialog = *modal.FindChild("Dialog");
+    // The first label: the director writes the reward preview here.
+    MakeLabel(world, dialog, "Message", At({0.5f, 1}, {880, 200}, {0, -130}),
+              "Leaving now will reward you 0 Bitcoin", 40);
+    out.confirmLeaveButton =
+        &MakeButton(world, dialog, "ConfirmLeaveButton", At({0.5f, 0}, {360, 100}, {-200, 90}),
+                    "Leave Mission", v::kLeaveButton);
+    out.cancelLeaveButton =
+        &MakeButton(world, dialog, "CancelLeaveButton", At({0.5f, 0}, {360, 100}, {200, 90}),
+                    "Keep Playing", v::kButton);
+    modal.SetActive(false);
+    out.optionMenu = &modal;
+}
+
+void BuildRecapPanel(engine::World& world, GameObject& hud, GameHud& out) {
+    GameObject& modal = BuildModal(world, hud, "RecapMenu", {940, 460});
+    RecapMenu& recap = modal.AddComponent<RecapMenu>();
+    GameObject& dialog = *modal.FindChild("Dialog");
+    MakeLabel(world, dialog, "Title", At({0.5f, 1}, {880, 90}, {0, -70}), "Firewall Destroyed", 56,
+              v::kTitle);
+    MakeLabel(world, dialog, "Message", At({0.5f, 0.5f}, {880, 140}, {0, 20}),
+              "The mission is over. Your Bitcoin for the waves you held has been paid.", 34);
+    engine::Button& back =
+        MakeButton(world, dialog, "BackToHubButton", At({0.5f, 0}, {400, 100}, {0, 80}),
+                   "Back to Hub", v::kButton);
+    back.AddListener([&recap] { recap.ToMenu(); });
+    modal.SetActive(false);
+    out.recapMenu = &modal;
+}
+
+}  // namespace
+
+GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
+    GameHud out;
+    out.uiRoot = &uiRoot;
+    world.RegisterPrefab(kCombatTextPrefab, BuildCombatTextTemplate);
+    world.RegisterPrefab(kHitEffectPrefab, BuildHitEffectTemplate);
+
+    // The rows are built before the GameUI component, so they start (and gather their labels)
+    // before the HUD hides the locked loot rows.
+    GameObject& hud = MakeRect(world, uiRoot, "HUD", Fill());
+    HudParts ui;
+    BuildCurrencies(world, hud, ui);
+    BuildHitpointBar(world, hud, ui);
+    BuildWaveLabels(world, hud, ui);
+    BuildMenus(world, hud, ui, out);
+    BuildTimePanel(world, hud, out);
+
+    engine::Button& options = MakeButton(world, hud, "OptionButton",
+                                         Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -24}),
+                                         "Options", v::kButton);
+    out.optionButton = &options;
+    engine::Button& shockWave = MakeButton(world, hud, "ShockWaveButton",
+                                           Corner({0, 0}, {0, 0}, {300, 90}, {v::kEdgeMargin, 190}),
+                                           "Shock Wave", v::kLeaveButton);
+    shockWave.gameObject().SetActive(false);  // shown while the research is complete
+    out.shockWaveButton = &shockWave;
+
+    BuildLeavePanel(world, hud, out);
+    BuildRecapPanel(world, hud, out);
+
+    GameObject& origin = world.CreateObject("HitEffectOrigin");
+    origin.transform.localPosition = v::kHitEffectOrigin;
+
+    GameObject& loot = world.CreateObject("LootManager");
+    out.lootManager = &loot.AddComponent<LootManager>();
+    out.lootManager->lootContainer = ui.lootContainer;
+
+    GameObject& texts = world.CreateObject("CombatTextContainer");
+    CombatTextManager& combat = texts.AddComponent<CombatTextManager>();
+    combat.combatTextContainer = &texts;
+    combat.combatTextPrefab = kCombatTextPrefab;
+    combat.mainColor = v::kCombatTextMain;
+    out.combatTextManager = &combat;
+
+    GameUI& gameUI = hud.AddComponent<GameUI>();
+    gameUI.panels = ui.panels;
+    gameUI.buttons = ui.buttons;
+    gameUI.currenciesText = ui.currenciesText;
+    gameUI.hitpointBar = ui.hitpointBar;
+    gameUI.hitpointText = ui.hitpointText;
+    gameUI.hitpointHealthy = v::kHitpointHealthy;
+    gameUI.hitpointDieing = v::kHitpointDieing;
+    gameUI.Vfx = kHitEffectPrefab;
+    gameUI.origin = &origin;
+    gameUI.firewallNormal = v::kFirewallNormal;
+    gameUI.firewallGameOver = v::kFirewallGameOver;
+    gameUI.shockWaveBtn = &shockWave.gameObject();
+    gameUI.currentWaveText = ui.currentWaveText;
+    gameUI.enemiesRemainingText = ui.enemiesRemainingText;
+    gameUI.lootContainer = ui.lootContainer;
+    for (size_t i = 0; i < gameUI.buttons.size(); ++i)
+        gameUI.buttons[i]->AddListener([&gameUI, i] { gameUI.NavigateTo(int(i)); });
+    out.gameUI = &gameUI;
+    return out;
+}
+
+GameCamera& AddGameCamera(GameObject& camera) {
+    GameCamera& c = camera.AddComponent<GameCamera>();
+    c.offset = v::kCameraOffset;
+    c.sensitivity = v::kCameraSensitivity;
+    c.currentX = v::kCameraStartX;
+    c.Place();
+    return c;
+}
+
+GameObject* FindStatBuyButton(engine::World& world, Stat stat) {
+    const int i = Index(stat);
+    if (i < 0 || i >= kStatCount) return nullptr;
+    GameObject* row = world.Find(RowName("StatRow_", kStatNames[size_t(i)]));
+    GameObject* button = row ? row->FindChild("BuyButton") : nullptr;
+    return button && button->activeInHierarchy() ? button : nullptr;
+}
+
+GameObject* FindLootSellButton(engine::World& world, Loot loot) {
+    const int i = Index(loot);
+    if (i < 0 || i >= kLootCount) return nullptr;
+    GameObject* row = world.Find(RowName("LootRow_", kLootNames[size_t(i)]));
+    GameObject* button = row ? row->FindChild("SellButton") : nullptr;
+    return button && button->activeInHierarchy() ? button : nullptr;
+}
+
+}  // namespace scenes

@@ -1,0 +1,74 @@
+// Tunable values of the mission HUD, its camera, the floating combat text and the hit effect,
+// together so a designer sees them at a glance. Sizes are reference units of a 1920x1080 screen.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/ui/color.h"
+
+namespace hud_values {
+
+// Camera: orbits the tower while a finger is held in an edge strip.
+inline const engine::Vec3 kCameraOffset{0, 30, -26};  // sees the whole spawn circle
+inline constexpr float kCameraSensitivity = 90;       // degrees per second
+inline constexpr float kCameraStartX = 0;             // degrees
+
+// Hit-point bar.
+inline const engine::Color kHitpointHealthy = engine::Color::FromBytes(64, 220, 96);
+inline const engine::Color kHitpointDieing = engine::Color::FromBytes(230, 40, 40);
+inline const engine::Color kFirewallNormal{1, 1, 1, 1};
+inline const engine::Color kFirewallGameOver{1, 0.25f, 0.25f, 1};
+inline const engine::Color kHitpointFrame = engine::Color::FromBytes(16, 20, 30, 220);
+inline constexpr engine::Vec2 kHitpointBarSize{720, 56};
+
+// Time controls, in the order of the time panel's children.
+inline constexpr std::array<std::string_view, 4> kTimeLabels{"||", "x1", "x2", "x4"};
+inline constexpr std::array<float, 4> kTimeAmounts{0, 1, 2, 4};
+
+// Tabs, in panel order; panel 2 waits for the ability rows.
+inline constexpr std::array<std::string_view, 3> kTabLabels{"Upgrades", "Loot", "Abilities"};
+
+// Wave label zoom, played by the director each time it builds a wave.
+inline constexpr float kWaveZoomDuration = 0.5f;  // engine seconds
+inline constexpr float kWaveZoomPeak = 1.5f;
+
+// Look of the panels and buttons.
+inline const engine::Color kPanelBackground = engine::Color::FromBytes(16, 24, 40, 200);
+inline const engine::Color kRowBackground = engine::Color::FromBytes(32, 44, 68, 220);
+inline const engine::Color kButton = engine::Color::FromBytes(40, 170, 255);
+inline const engine::Color kBuyButton = engine::Color::FromBytes(40, 190, 110);
+inline const engine::Color kSellButton = engine::Color::FromBytes(240, 170, 40);
+inline const engine::Color kLeaveButton = engine::Color::FromBytes(220, 70, 60);
+inline const engine::Color kModalBackdrop{0, 0, 0, 0.6f};
+inline const engine::Color kDialog = engine::Color::FromBytes(24, 32, 48);
+inline const engine::Color kTitle = engine::Color::FromBytes(255, 200, 60);
+inline const engine::Color kCaption = engine::Color::FromBytes(170, 190, 220);
+inline constexpr float kLabelFont = 34;
+inline constexpr float kCaptionFont = 26;
+inline constexpr float kRowFont = 28;
+// Widgets stay clear of the 45-pixel edge strips that turn the camera.
+inline constexpr float kEdgeMargin = 70;
+
+// Floating combat text: damage numbers and loot icons in the world, facing the camera. The
+// damage-number values are for the enemies' calls of CombatTextManager::Show.
+inline const engine::Color kCombatTextMain = engine::Color::FromBytes(255, 235, 4);
+inline const engine::Color kCombatTextCritical{1, 0, 0, 1};
+inline constexpr int kCombatTextFontSize = 32;
+inline constexpr float kCombatTextScale = 0.01f;  // world units per reference unit
+inline constexpr engine::Vec2 kCombatTextSize{300, 80};
+inline constexpr engine::Vec2 kCombatIconSize{90, 90};
+inline constexpr float kDamageTextRise = 3;         // units per second, straight up
+inline constexpr float kDamageTextDuration = 0.5f;  // seconds
+
+// Hit effect: a short burst where the tower is struck (the HUD hides it after 0.3 s).
+inline const engine::Vec3 kHitEffectOrigin{0, 0.75f, 0};
+inline constexpr int kHitEffectBurst = 16;
+inline constexpr float kHitEffectSpeed = 3;
+inline constexpr float kHitEffectSize = 0.12f;
+inline constexpr float kHitEffectRadius = 0.4f;
+inline const engine::Vec4 kHitEffectStart{1, 0.35f, 0.2f, 1};
+inline const engine::Vec4 kHitEffectEnd{1, 0.1f, 0.1f, 0};
+
+}  // namespace hud_values

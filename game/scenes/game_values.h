@@ -1,0 +1,93 @@
+// Tunable values of the mission scene "Game" (the field, the enemies, the shots and their
+// effects), together so a designer sees them at a glance. The HUD's own look is in
+// game_hud_values.h.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "game/progress/game_types.h"
+
+namespace game_values {
+
+// ---- enemies ----
+// hitpoint and damage are the values at wave value 1 and multiplier 1; the wave table and
+// the difficulty multiply both. timeToTower is the walk from the spawn circle, in seconds.
+struct EnemyTemplate {
+    EnemyType type;
+    std::string_view prefab;
+    float hitpoint;
+    float attackPerSec;
+    float damage;
+    float timeToTower;
+    float size;  // body diameter, world units
+    engine::Vec4 colour;
+};
+inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
+    // quick and weak: a swarm that must be shot before it arrives
+    {EnemyType::Worm, "Worm", 0.25f, 0.5f, 0.05f, 6.0f, 0.6f, {0.35f, 0.95f, 0.35f, 1}},
+    // an ordinary soldier
+    {EnemyType::Trojan, "Trojan", 0.5f, 0.4f, 0.09f, 10.0f, 0.9f, {0.95f, 0.6f, 0.2f, 1}},
+    // slips in fast and bites often
+    {EnemyType::Backdoor, "Backdoor", 0.4f, 0.8f, 0.04f, 7.0f, 0.7f, {0.6f, 0.4f, 0.95f, 1}},
+    // harmless alone, a nuisance in numbers: many tiny hits
+    {EnemyType::Adware, "Adware", 0.3f, 2.5f, 0.01f, 9.0f, 0.7f, {0.95f, 0.9f, 0.3f, 1}},
+    // slow and tough, with a heavy blow
+    {EnemyType::Ransomware, "Ransomware", 1.2f, 0.2f, 0.22f, 16.0f, 1.3f, {0.9f, 0.15f, 0.15f, 1}},
+    // the fastest, and the most fragile
+    {EnemyType::Spyware, "Spyware", 0.2f, 1.0f, 0.025f, 5.0f, 0.5f, {0.3f, 0.85f, 0.95f, 1}},
+    // a slow tank that takes many shots
+    {EnemyType::Rootkit, "Rootkit", 0.9f, 0.3f, 0.09f, 14.0f, 1.1f, {0.4f, 0.4f, 0.45f, 1}},
+    // steady and patient
+    {EnemyType::Keylogger, "Keylogger", 0.5f, 0.5f, 0.05f, 11.0f, 0.8f, {0.95f, 0.4f, 0.75f, 1}},
+}};
+inline constexpr float kEnemyColliderRadius = 0.5f;
+inline constexpr std::string_view kEnemyLayer = "Enemy";
+inline constexpr std::string_view kEnemyTag = "Enemy";
+
+// The portal an enemy steps out of.
+inline constexpr int kPortalBurst = 24;
+inline constexpr float kPortalRate = 30;  // particles per second while shown
+inline constexpr float kPortalLifetime = 0.6f;
+inline constexpr float kPortalSpeed = 1.2f;
+inline constexpr float kPortalRadius = 0.8f;
+inline constexpr int kPortalMaxParticles = 48;
+inline const engine::Vec4 kPortalStart{0.6f, 0.2f, 1, 1};
+inline const engine::Vec4 kPortalEnd{0.2f, 0.6f, 1, 0};
+
+// ---- the tower's shots ----
+// A shot moves f x speed x dt x dt per frame (f the speed factor of the Speed stat).
+struct ProjectileTemplate {
+    std::string_view prefab;
+    float speed;
+    float radius;
+    engine::Vec4 colour;
+};
+inline constexpr ProjectileTemplate kProjectile{"Projectile", 40, 0.15f, {0.3f, 0.8f, 1, 1}};
+inline constexpr ProjectileTemplate kProjectileUpgraded{
+    "ProjectileUpgraded", 40, 0.22f, {1, 0.85f, 0.2f, 1}};
+
+// Impact where an enemy dies (the tower's impactParticle).
+inline constexpr std::string_view kImpactPrefab = "ImpactParticle";
+inline constexpr int kImpactBurst = 20;
+inline constexpr float kImpactLifetime = 0.5f;
+inline constexpr float kImpactSpeed = 3;
+inline constexpr float kImpactSize = 0.15f;
+inline const engine::Vec4 kImpactStart{1, 0.8f, 0.3f, 1};
+inline const engine::Vec4 kImpactEnd{1, 0.2f, 0.1f, 0};
+
+// ---- the field ----
+inline constexpr float kGroundSize = 60;
+inline const engine::Vec4 kGroundColour{0.08f, 0.1f, 0.14f, 1};
+// Five pads for the land mines, one in the middle of each spawn zone.
+inline constexpr int kSpawnPadCount = 5;
+inline constexpr float kSpawnPadDistance = 9;
+inline constexpr float kSpawnPadFirstAngle = 36;  // degrees, then every 72
+inline const engine::Vec3 kSpawnPadSize{2.2f, 0.1f, 2.2f};
+inline const engine::Vec4 kSpawnPadColour{0.2f, 0.3f, 0.45f, 1};
+
+// The camera's offset, sensitivity and start angle are the HUD's (game_hud_values.h).
+inline const engine::Vec3 kCameraLookAt{0, 0.75f, 0};
+
+}  // namespace game_values

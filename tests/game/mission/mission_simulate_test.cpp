@@ -1,0 +1,93 @@
+// --simulate: a scripted player plays whole missions through the real scenes.
+#include <regex>
+#include <sstream>
+
+#include "app/simulate.h"
+#include "engine/core/log.h"
+#include "tests/game/services/temp_folder.h"
+
+namespace {
+
+struct SimRun {
+    int status;
+    std::vector<std::string> lines;
+};
+
+SimRun Simulate(const std::string& dataDir, int missions, const std::string& strategy, uint64_t seed,
+             int64_t maxSteps = 0) {
+    app::Options o;
+    o.mode = app::Mode::Simulate;
+    o.missions = missions;
+    o.strategy = strategy;
+    o.seed = seed;
+    o.maxSteps = maxSteps;
+    std::ostringstream out;
+    engine::Log::SetQuiet(true);
+    const int status = app::RunSimulation(o, dataDir, out);
+    engine::Log::SetQuiet(false);
+    SimRun r{status, {}};
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) r.lines.push_back(line);
+    return r;
+}
+
+const std::regex kLine(
+    R"(mission (\d+): difficulty=(\w+) start_wave=(\d+) died_at_wave=(\d+) waves_completed=(\d+) )"
+    R"(reward_bitcoin=(\d+) kills=(\d+) loot=(\d+) shots=(\d+) game_seconds=(\d+\.\d))");
+
+}  // namespace
+
+TEST(MissionSimulate, GreedyPlayerPlaysFiveMissionsAndGoesFurther) {
+    TempFolder dir;
+    const SimRun run = Simulate(dir.Path(), 5, "greedy", 1);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 5u);
+    int previousDeath = -1;
+    for (size_t i = 0; i < run.lines.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(run.lines[i], m, kLine)) << run.lines[i];
+        EXPECT_EQ(std::stoi(m[1]), int(i + 1));
+        EXPECT_EQ(m[2], "Easy");
+        const int start = std::stoi(m[3]), died = std::stoi(m[4]);
+        EXPECT_EQ(std::stoi(m[5]), died - start);
+        EXPECT_EQ(std::stoi(m[6]), (died - start) * 100) << "the Easy defeat reward";
+        EXPECT_GE(std::stoi(m[9]), std::stoi(m[7])) << "a kill takes a shot";
+        if (i == 0) {
+            EXPECT_GE(died, 1) << "a fresh tower clears wave 0";
+        }
+        EXPECT_GE(died, previousDeath) << run.lines[i];
+        previousDeath = died;
+    }
+}
+
+TEST(MissionSimulate, AFreshTowerClearsWaveZeroAndFallsBeforeWaveTen) {
+    TempFolder dir;
+    const SimRun run = Simulate(dir.Path(), 1, "none", 3);
+    ASSERT_EQ(run.lines.size(), 1u);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run.lines[0], m, kLine)) << run.lines[0];
+    EXPECT_GE(std::stoi(m[4]), 1);
+    EXPECT_LT(std::stoi(m[4]), 10);
+}
+
+TEST(MissionSimulate, SameSeedSameLines) {
+    TempFolder first("-a"), second("-b"), third("-c");
+    const SimRun a = Simulate(first.Path(), 1, "greedy", 7, 4000);
+    const SimRun b = Simulate(second.Path(), 1, "greedy", 7, 4000);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(a.lines.size(), 1u);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_NE(Simulate(third.Path(), 1, "greedy", 8, 4000).lines, a.lines)
+        << "another seed, another mission";
+}
+
+TEST(MissionSimulate, MaxStepsStopsInTheMiddleOfAMission) {
+    TempFolder dir;
+    const SimRun run = Simulate(dir.Path(), 3, "none", 1, 600);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run.lines[0], m, kLine)) << run.lines[0];
+    EXPECT_EQ(m[4], "0") << "still in its first wave";
+    EXPECT_EQ(m[10], "10.0");
+}

@@ -1,0 +1,89 @@
+// A game killed at random moments while it saves: the stored "SaveString" is always a whole
+// valid save, the one before the kill or the one being written.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/random.h"
+#include "engine/storage/preference_store.h"
+#include "game/progress/save_string.h"
+#include "tests/game/game_fixture.h"
+#include "tests/game/services/temp_folder.h"
+
+namespace {
+
+constexpr int kRounds = 12;
+
+// The child: boots, loads the stored save, then raises every counter by one and saves, over
+// and over, until it is killed. Every counter of one save holds the same number, so a save
+// made of two writes would show.
+[[noreturn]] void SaveForever(engine::World& world, TheTower& tower, const std::string& path,
+                              int readyFd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);                // never outlive a crashed test run
+    auto store = engine::PreferenceStore::Open(path);  // a connection of its own
+    if (!store) ::_exit(3);
+    world.SetService<engine::PreferenceStore>(store.get());
+    tower.LoadLocal();
+    for (int i = 0; i < 1000000; ++i) {
+        const int32_t n = tower.Currencies[0] + 1;
+        tower.Currencies[0] = tower.Currencies[1] = n;
+        for (int32_t& loot : tower.Loots) loot = n;
+        tower.SaveLocal();
+        if (i == 0) {
+            const char byte = 1;
+            if (::write(readyFd, &byte, 1) != 1) ::_exit(4);
+        }
+    }
+    ::_exit(0);
+}
+
+using SaveCrash = gametest::GameFixture;
+
+}  // namespace
+
+TEST_F(SaveCrash, KilledWhileSavingLeavesAWholeSave) {
+    Boot();
+    TempFolder folder;
+    const std::string path = folder.Path("preferences.db");
+    engine::Random random(29);
+    int32_t last = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            SaveForever(world(), tower(), path, ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 30000)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(started) << "the child did not save";
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const auto store = engine::PreferenceStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        const std::string text = store->GetString("SaveString");
+        SaveRecord r;
+        std::string why;
+        ASSERT_TRUE(ParseSaveString(text, r, &why)) << why << ": " << text;
+        const int32_t n = r.currencies[0];
+        EXPECT_GE(n, last + 1);  // this round saved at least once, and nothing went back
+        EXPECT_EQ(r.currencies[1], n);
+        for (int32_t loot : r.loots) EXPECT_EQ(loot, n);
+        last = n;
+    }
+}
