@@ -60,11 +60,12 @@ void World::RegisterPrefab(std::string name, PrefabBuilder builder) {
 }
 
 bool World::HasPrefab(std::string_view name) const {
-    return prefabs_.count(std::string(name)) != 0;
+    return prefabs_.find(name) != prefabs_.end();
 }
 
-GameObject* World::Instantiate(std::string_view prefab, GameObject* parent) {
-    auto it = prefabs_.find(std::string(prefab));
+GameObject* World::Build(std::string_view prefab, GameObject* parent, const Vec3* position,
+                         const Quat* rotation) {
+    auto it = prefabs_.find(prefab);
     if (it == prefabs_.end()) {
         Log::Error("no prefab named '" + std::string(prefab) + "'");
         return nullptr;
@@ -72,24 +73,19 @@ GameObject* World::Instantiate(std::string_view prefab, GameObject* parent) {
     BeginBuild();
     GameObject& o = it->second(*this);
     if (parent) o.SetParent(parent, false);
+    if (position) o.transform.SetPosition(*position);
+    if (rotation) o.transform.SetRotation(*rotation);
     EndBuild();
     return &o;
+}
+
+GameObject* World::Instantiate(std::string_view prefab, GameObject* parent) {
+    return Build(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(std::string_view prefab, const Vec3& position, const Quat& rotation,
                                GameObject* parent) {
-    auto it = prefabs_.find(std::string(prefab));
-    if (it == prefabs_.end()) {
-        Log::Error("no prefab named '" + std::string(prefab) + "'");
-        return nullptr;
-    }
-    BeginBuild();
-    GameObject& o = it->second(*this);
-    if (parent) o.SetParent(parent, false);
-    o.transform.SetPosition(position);
-    o.transform.SetRotation(rotation);
-    EndBuild();
-    return &o;
+    return Build(prefab, parent, &position, &rotation);
 }
 
 void World::EndBuild() {

@@ -115,6 +115,8 @@ class World {
         double due;
     };
 
+    GameObject* Build(std::string_view prefab, GameObject* parent, const Vec3* position,
+                      const Quat* rotation);
     void AwakeComponent(Component& c);
     void UpdateEnableState(Component& c);
     void UpdateEnableStateUnder(GameObject& o);
@@ -131,7 +133,13 @@ class World {
     std::vector<GameObject*> doomedScratch_;
     std::vector<Delayed> delayed_;
     std::vector<RoutineSlot> routines_;
-    std::unordered_map<std::string, PrefabBuilder> prefabs_;
+    // Looked up by string_view without building a string: a copy of a template allocates
+    // only what its builder creates.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, PrefabBuilder, NameHash, std::equal_to<>> prefabs_;
     std::unordered_map<std::type_index, void*> services_;
     EngineTime time_;
     Random random_;

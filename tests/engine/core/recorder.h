@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace enginetest {
 
@@ -21,5 +22,15 @@ struct Recorder : engine::Component {
     void Add(const std::string& what) { log_.push_back(gameObject().name + "." + what); }
     std::vector<std::string>& log_;
 };
+
+// One step of a bare world, in the runtime's order, without input, physics or scenes.
+inline void StepWorld(engine::World& w) {
+    w.time().Advance();
+    w.AwakePending();
+    w.StartPending();
+    w.UpdateAll();
+    w.RunRoutines();
+    w.FlushDestroys();
+}
 
 }  // namespace enginetest

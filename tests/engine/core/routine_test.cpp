@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "tests/engine/core/recorder.h"
 
 using engine::Routine;
 using engine::World;
@@ -19,12 +20,7 @@ struct Waiter : engine::Component {
     }
 };
 void Step(World& w) {
-    w.time().Advance();
-    w.AwakePending();
-    w.StartPending();
-    w.UpdateAll();
-    w.RunRoutines();
-    w.FlushDestroys();
+    enginetest::StepWorld(w);
 }
 }  // namespace
 

@@ -11,12 +11,7 @@ using enginetest::Recorder;
 
 namespace {
 void Step(World& w) {
-    w.time().Advance();
-    w.AwakePending();
-    w.StartPending();
-    w.UpdateAll();
-    w.RunRoutines();
-    w.FlushDestroys();
+    enginetest::StepWorld(w);
 }
 }  // namespace
 
