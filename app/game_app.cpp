@@ -10,6 +10,7 @@
 #include "engine/storage/preference_store.h"
 #include "engine/storage/save_file.h"
 #include "app/save_commands.h"
+#include "app/simulate.h"
 #include "game/economy/stat_tables.h"
 #include "game/scenes/scenes.h"
 #include "game/services/local_games_service.h"
@@ -101,6 +102,8 @@ int Run(const Options& options) {
     switch (options.mode) {
         case Mode::Play:
             return PlayHeadless(options, dataDir);
+        case Mode::Simulate:
+            return RunSimulation(options, dataDir);
         case Mode::ExportSave:
             return ExportSave(dataDir, options.file);
         case Mode::ImportSave:
