@@ -11,6 +11,7 @@
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
+#include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
@@ -59,8 +60,11 @@ class ScriptedPlayer {
         return Click(&hud->buttons[size_t(panel)]->gameObject());
     }
 
+    // Only the mission's unlocked kinds have a row to sell from; they are the first ones.
     bool SellLoot(const TheTower& tower) {
-        for (int k = 0; k < kLootCount && k < int(tower.Loots.size()); ++k) {
+        const int unlocked =
+            LootManager::Instance ? LootManager::Instance->GetUnlockedLootAmount() : 0;
+        for (int k = 0; k < unlocked && k < int(tower.Loots.size()); ++k) {
             if (tower.Loots[size_t(k)] <= 0) continue;
             if (ShowPanel(kLootPanel)) return true;
             if (Click(scenes::FindLootSellButton(engine_.world(), Loot(k)))) return true;

@@ -145,9 +145,11 @@ void GameManager::OnTowerDeath() {
     ShowIfSet(optionMenu, false);
     if (!isAlive_) return;
 
-    const int32_t before = tower && !tower->Currencies.empty() ? tower->Currencies[0] : 0;
+    const int32_t before =
+        tower && !tower->Currencies.empty() ? tower->Currencies[Index(Currency::Bitcoin)] : 0;
     if (LootManager* loot = LootManager::Instance) loot->RewardOnDefeat(currentDifficulty);
-    const int32_t after = tower && !tower->Currencies.empty() ? tower->Currencies[0] : 0;
+    const int32_t after =
+        tower && !tower->Currencies.empty() ? tower->Currencies[Index(Currency::Bitcoin)] : 0;
     record.defeatReward = int32_t(std::max<int64_t>(0, int64_t(after) - before));
     ShowIfSet(recapMenu, true);
     isAlive_ = false;
@@ -177,7 +179,8 @@ void GameManager::ToHub() {
     // Leaving ends the mission at once: a tower death later in this step pays nothing.
     if (isAlive_) {
         if (TheTower* tower = TheTower::Instance; tower && !tower->Currencies.empty())
-            tower->Currencies[0] = SaturatingAdd(tower->Currencies[0], WaveReward());
+            tower->Currencies[Index(Currency::Bitcoin)] =
+                SaturatingAdd(tower->Currencies[Index(Currency::Bitcoin)], WaveReward());
         isAlive_ = false;
     }
     VornTime::SetTimeScale(1);

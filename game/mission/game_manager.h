@@ -2,6 +2,7 @@
 // schedule, pauses between waves, and handles game over, leaving early and time controls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class GameManager : public engine::Component {
     engine::GameObject* recapMenu = nullptr;
     engine::GameObject* optionMenu = nullptr;
     engine::GameObject* timePanel = nullptr;
+    // The shock-wave template and the mine-placement component come with a later issue; until
+    // then ShockWave stays empty, spawnTouch null, and their call sites do nothing.
     std::string ShockWave;  // prefab of the shock-wave effect
     SpawnTouch* spawnTouch = nullptr;
 
@@ -54,6 +57,7 @@ class GameManager : public engine::Component {
     void OnOption();
     void ToHub();
     void ModifyTime(float amount);
+    // Does nothing until the shock-wave ability row exists (see ShockWave above).
     void DeployShockWave();
     void DoneSpawningWave();
 

@@ -72,14 +72,17 @@ void RegisterEnemy(World& world, const v::EnemyTemplate& t) {
         GameObject& o = w.CreateObject(std::string(t.prefab));
         o.tag = std::string(v::kEnemyTag);
         o.layer = engine::Layers::NameToLayer(v::kEnemyLayer);
-        GameObject& body = w.CreateObject("Body", &o);
-        body.transform.localPosition = {0, t.size / 2, 0};
-        looks::EnemyBody(body, t);
+        GameObject& shape = w.CreateObject("Body", &o);
+        shape.transform.localPosition = {0, t.size / 2, 0};
+        looks::EnemyBody(shape, t);
         GameObject& portal = w.CreateObject("Portal", &o);
         looks::EnemyPortal(portal);
-        auto& trigger = o.AddComponent<engine::SphereCollider>();
-        trigger.radius = v::kEnemyColliderRadius;
-        trigger.center = {0, t.size / 2, 0};
+        // Solid, not a trigger: an enemy meets shock waves and mines (triggers both) but never
+        // another enemy, so the crowd at the tower costs no contacts.
+        auto& body = o.AddComponent<engine::SphereCollider>();
+        body.isTrigger = false;
+        body.radius = v::kEnemyColliderRadius;
+        body.center = {0, t.size / 2, 0};
         Enemy& e = o.AddComponent<Enemy>();
         e.type = t.type;
         e.hitpoint = t.hitpoint;

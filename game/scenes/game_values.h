@@ -14,6 +14,9 @@ namespace game_values {
 // ---- enemies ----
 // hitpoint and damage are the values at wave value 1 and multiplier 1; the wave table and
 // the difficulty multiply both. timeToTower is the walk from the spawn circle, in seconds.
+// A fresh tower deals 1 per shot every 1.5 s and its shots meet an enemy only about when it
+// arrives, so at wave 0 most kinds fall to one shot and hit softly: a fresh tower on Easy
+// clears the first waves and falls around wave 6 (values 1, 1, 1, 1, 2, 3, 5, 7 ...).
 struct EnemyTemplate {
     EnemyType type;
     std::string_view prefab;

@@ -10,7 +10,7 @@ using missiontest::MissionFixture;
 namespace {
 
 class MissionCombat : public MissionFixture {
-protected:
+  protected:
     // A mission whose field belongs to the test.
     void SetUp() override {
         MissionFixture::SetUp();

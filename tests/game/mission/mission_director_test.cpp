@@ -15,8 +15,12 @@ TEST_F(MissionDirector, WaveSizesAndSpacingFollowTheWave) {
         float step;
     };
     Boot();
-    for (const Case c : {Case{0, 10, 1.5f}, {3, 11, 1.2f}, {5, 12, 1.5f}, {7, 12, 1.3f},
-                         {20, 18, 1.5f}, {100, 50, 1.5f}}) {
+    for (const Case c : {Case{0, 10, 1.5f},
+                         {3, 11, 1.2f},
+                         {5, 12, 1.5f},
+                         {7, 12, 1.3f},
+                         {20, 18, 1.5f},
+                         {100, 50, 1.5f}}) {
         SCOPED_TRACE(c.wave);
         LoadMission(c.wave);
         const auto& list = director().Spawning();

@@ -156,3 +156,19 @@ TEST_F(MissionEnemy, OnlyShockWavesAndMinesKillByTouch) {
     EXPECT_FALSE(e.isAlive);
     EXPECT_EQ(director().record.kills, 2);
 }
+
+TEST_F(MissionEnemy, AShockWaveVolumeKillsTheEnemiesItTouchesAndNotTheOthers) {
+    StartMission(0);
+    StopDirector();
+    Enemy& near = PlaceEnemy({0, 0, 5});
+    Enemy& far = PlaceEnemy({0, 0, -15});
+    engine.Step();
+    EXPECT_TRUE(near.isAlive);
+    engine::GameObject& wave = world().CreateObject("ShockWave");
+    wave.tag = "ShockWave";
+    wave.AddComponent<engine::SphereCollider>().radius = 6;
+    engine.Step();
+    EXPECT_FALSE(near.isAlive);
+    EXPECT_FALSE(near.gameObject().activeSelf());
+    EXPECT_TRUE(far.isAlive);
+}

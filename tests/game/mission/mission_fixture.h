@@ -21,7 +21,7 @@ namespace missiontest {
 
 // Records what the mission reports; every other call is ignored.
 class RecordingGamesService : public GamesService {
-public:
+  public:
     std::vector<std::pair<std::string, int64_t>> scores;
     std::vector<std::string> achievements;
 
@@ -43,7 +43,7 @@ public:
 };
 
 class MissionFixture : public gametest::GameFixture {
-protected:
+  protected:
     RecordingGamesService service;
 
     void SetUp() override {

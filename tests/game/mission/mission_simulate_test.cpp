@@ -13,8 +13,8 @@ struct SimRun {
     std::vector<std::string> lines;
 };
 
-SimRun Simulate(const std::string& dataDir, int missions, const std::string& strategy, uint64_t seed,
-             int64_t maxSteps = 0) {
+SimRun Simulate(const std::string& dataDir, int missions, const std::string& strategy,
+                uint64_t seed, int64_t maxSteps = 0) {
     app::Options o;
     o.mode = app::Mode::Simulate;
     o.missions = missions;

@@ -63,16 +63,14 @@ TEST_F(MissionSpawner, PoolReusesTheFirstFreeEnemyInCreationOrder) {
     EXPECT_TRUE(spawner().IsAnyEnemyActive()) << "all dead is a clear field";
 }
 
-TEST_F(MissionSpawner, SpawnedEnemiesAreTaggedOnTheEnemyLayerWithATrigger) {
+TEST_F(MissionSpawner, SpawnedEnemiesAreTaggedOnTheEnemyLayer) {
     StartMission(0);
     StopDirector();
     spawner().SpawnEnemy(EnemyType::Worm, Difficulty::Easy);
     const engine::GameObject& o = spawner().enemiesPool()[0]->gameObject();
     EXPECT_EQ(o.tag, "Enemy");
     EXPECT_EQ(o.layer, engine::Layers::NameToLayer("Enemy"));
-    const auto* trigger = o.GetComponent<engine::Collider>();
-    ASSERT_NE(trigger, nullptr);
-    EXPECT_TRUE(trigger->isTrigger);
+    EXPECT_NE(o.GetComponent<engine::Collider>(), nullptr);
 }
 
 TEST_F(MissionSpawner, EveryKindOfEnemyPlaysDifferently) {
