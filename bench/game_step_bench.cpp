@@ -80,9 +80,6 @@ class Mission {
         }
         for (; living < enemies_; ++living) spawner.SpawnEnemy(EnemyType::Worm, Difficulty::Easy);
         for (auto& n : TheTower::Instance->Loots) n = 0;  // sold, as a player would
-        // The audio layer's log of plays (for tests) grows by doubling up to 100,000 records;
-        // kept short here, it measures the step rather than that log's first fill.
-        engine_.audio().ClearPlays();
     }
 
     void Run(int steps) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
+    plays_.reserve(kMaxRecords);
     for (const auto& o : world.objects())
         for (const auto& c : o->components())
             if (auto* s = dynamic_cast<AudioSource*>(c.get())) Track(*s);

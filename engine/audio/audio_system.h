@@ -39,8 +39,9 @@ class AudioSystem {
     bool muted = false;
 
     // Oldest first. Past kMaxRecords the oldest half is dropped, so a long run stays bounded;
-    // playCount() still counts every play.
-    static constexpr size_t kMaxRecords = 100000;
+    // playCount() still counts every play. The buffer is reserved up front: recording a play
+    // never allocates (names are short enough to live inside their strings).
+    static constexpr size_t kMaxRecords = 4096;
     const std::vector<PlayRecord>& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
     uint64_t playCount() const { return playCount_; }
