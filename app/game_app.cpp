@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/save_commands.h"
+#include "app/simulate.h"
+#include "app/window_modes.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
 #include "engine/storage/paths.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/save_file.h"
-#include "app/save_commands.h"
-#include "app/simulate.h"
 #include "game/economy/stat_tables.h"
 #include "game/scenes/scenes.h"
 #include "game/services/local_games_service.h"
@@ -61,26 +62,6 @@ bool PrepareDataDir(const Options& options, std::string& dir) {
     return true;
 }
 
-int PlayHeadless(const Options& options, const std::string& dataDir) {
-    engine::HeadlessPlatform platform;
-    GameApp game(platform, options, dataDir);
-    std::string error;
-    if (!game.Boot(&error)) {
-        std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf(
-        "firewall-defence: this build has no window yet; running the game headless for %.0f "
-        "seconds of game time.\n",
-        options.headlessSeconds);
-    game.engine().RunSeconds(options.headlessSeconds);
-    std::printf("firewall-defence: stopped in scene \"%s\" after %llu steps.\n",
-                game.engine().world().activeScene().c_str(),
-                static_cast<unsigned long long>(game.engine().world().time().frameCount));
-    game.engine().Quit();
-    return 0;
-}
-
 }  // namespace
 
 int Run(const Options& options) {
@@ -101,7 +82,9 @@ int Run(const Options& options) {
     if (!PrepareDataDir(options, dataDir)) return 1;
     switch (options.mode) {
         case Mode::Play:
-            return PlayHeadless(options, dataDir);
+            return PlayWindowed(options, dataDir);
+        case Mode::Screenshot:
+            return TakeScreenshot(options, dataDir);
         case Mode::Simulate:
             return RunSimulation(options, dataDir);
         case Mode::ExportSave:

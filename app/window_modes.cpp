@@ -1,0 +1,118 @@
+// Window modes: the SDL backend when the build has it, headless otherwise.
+#include "app/window_modes.h"
+
+#include <cstdio>
+
+#include "app/game_app.h"
+#include "engine/backend/headless/headless_platform.h"
+
+#ifdef FD_HAVE_SDL_BACKEND
+#include "engine/backend/sdl/run_windowed.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#endif
+
+namespace app {
+
+namespace {
+bool BootOrSay(GameApp& game) {
+    std::string error;
+    if (game.Boot(&error)) return true;
+    std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
+    return false;
+}
+}  // namespace
+
+int PlayHeadless(const Options& options, const std::string& dataDir) {
+    engine::HeadlessPlatform platform;
+    GameApp game(platform, options, dataDir);
+    if (!BootOrSay(game)) return 1;
+    std::printf("firewall-defence: running the game headless for %.0f seconds of game time.\n",
+                options.headlessSeconds);
+    game.engine().RunSeconds(options.headlessSeconds);
+    std::printf("firewall-defence: stopped in scene \"%s\" after %llu steps.\n",
+                game.engine().world().activeScene().c_str(),
+                static_cast<unsigned long long>(game.engine().world().time().frameCount));
+    game.engine().Quit();
+    return 0;
+}
+
+#ifdef FD_HAVE_SDL_BACKEND
+
+int PlayWindowed(const Options& options, const std::string& dataDir) {
+    engine::SdlPlatform platform;
+    engine::SdlPlatformOptions window;
+    window.fullscreen = options.fullscreen.value_or(false);
+    std::string error;
+    if (!platform.Open(window, &error)) {
+        std::fprintf(stderr, "firewall-defence: cannot open a window (%s)\n", error.c_str());
+        return PlayHeadless(options, dataDir);
+    }
+    int status = 0;
+    {
+        GameApp game(platform, options, dataDir);
+        if (!BootOrSay(game)) {
+            status = 1;
+        } else {
+            status = engine::RunWindowed(game.engine(), platform);
+            game.engine().Quit();  // saves; harmless when the window's close already did
+        }
+    }
+    platform.Close();
+    return status;
+}
+
+int TakeScreenshot(const Options& options, const std::string& dataDir) {
+    engine::SdlPlatform platform;
+    engine::SdlPlatformOptions offscreen;
+    offscreen.offscreen = true;
+    offscreen.audio = false;
+    std::string error;
+    if (!platform.Open(offscreen, &error)) {
+        std::fprintf(stderr, "firewall-defence: cannot render offscreen (%s)\n", error.c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        GameApp game(platform, options, dataDir);
+        if (!BootOrSay(game)) {
+            status = 1;
+        } else {
+            engine::Engine& engine = game.engine();
+            const std::string scene = options.scene.empty() ? "Game" : options.scene;
+            engine.Step();  // the tower starts and the title scene loads
+            if (!engine.HasScene(scene)) {
+                std::fprintf(stderr, "firewall-defence: no scene named '%s'\n", scene.c_str());
+                status = 2;
+            } else {
+                engine.LoadScene(scene);
+                engine.RunSteps(120);  // two seconds: the first enemies are on the field
+                if (!engine::SaveScreenshot(platform, engine.world(), options.file, &error)) {
+                    std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
+                    status = 1;
+                } else {
+                    std::printf("firewall-defence: wrote %s (scene \"%s\")\n", options.file.c_str(),
+                                scene.c_str());
+                }
+            }
+        }
+    }
+    platform.Close();
+    return status;
+}
+
+#else
+
+int PlayWindowed(const Options& options, const std::string& dataDir) {
+    std::fprintf(stderr, "firewall-defence: this build has no window backend\n");
+    return PlayHeadless(options, dataDir);
+}
+
+int TakeScreenshot(const Options&, const std::string&) {
+    std::fprintf(stderr, "firewall-defence: this build has no window backend for screenshots\n");
+    return 2;
+}
+
+#endif
+
+}  // namespace app
