@@ -1,0 +1,157 @@
+// Builds the signed-distance glyph atlas with stb_truetype (its one implementation unit).
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "engine/backend/sdl/font_atlas.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+// Distance units per texel: the field reaches kPadding texels out before it clips to 0.
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistScale = float(kOnEdge) / float(FontAtlas::kPadding);
+constexpr int kAtlasWidth = 1024;
+
+struct Bitmap {
+    uint32_t codepoint;
+    unsigned char* data;  // owned by stb; freed after packing
+    int w, h, xoff, yoff;
+};
+
+int NextPow2(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas() : info_(std::make_unique<stbtt_fontinfo>()) {
+    ascii_.fill(-1);
+}
+
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::Load(const std::string& fontPath, std::span<const uint32_t> extra,
+                     std::string* error) {
+    std::ifstream in(fontPath, std::ios::binary);
+    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (fontData_.empty() || !stbtt_InitFont(info_.get(), fontData_.data(),
+                                             stbtt_GetFontOffsetForIndex(fontData_.data(), 0))) {
+        if (error) *error = "cannot read the font " + fontPath;
+        fontData_.clear();
+        return false;
+    }
+    const stbtt_fontinfo& font = *info_;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, kBaseSize);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font, &asc, &desc, &gap);
+    ascent_ = float(asc) * scale;
+    descent_ = float(desc) * scale;
+    lineGap_ = float(gap) * scale;
+
+    std::vector<uint32_t> wanted;
+    for (uint32_t c = 32; c < 127; ++c) wanted.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c) wanted.push_back(c);
+    wanted.insert(wanted.end(), extra.begin(), extra.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    std::vector<Bitmap> bitmaps;
+    glyphs_.clear();
+    for (uint32_t cp : wanted) {
+        const int index = stbtt_FindGlyphIndex(&font, int(cp));
+        if (index == 0 && cp != ' ') continue;
+        Glyph g;
+        g.codepoint = cp;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&font, index, &adv, &lsb);
+        g.advance = float(adv) * scale;
+        int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+        if (stbtt_GetGlyphBox(&font, index, &ix0, &iy0, &ix1, &iy1)) {
+            g.inkX0 = float(ix0) * scale, g.inkX1 = float(ix1) * scale;
+            g.inkY0 = -float(iy1) * scale, g.inkY1 = -float(iy0) * scale;  // y down
+        }
+        Bitmap b{cp, nullptr, 0, 0, 0, 0};
+        b.data = stbtt_GetGlyphSDF(&font, scale, index, kPadding, kOnEdge, kDistScale, &b.w, &b.h,
+                                   &b.xoff, &b.yoff);
+        if (b.data) bitmaps.push_back(b);
+        glyphs_.push_back(g);
+    }
+
+    // Shelf packing, tallest first, one texel apart.
+    std::vector<size_t> order(bitmaps.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return bitmaps[a].h > bitmaps[b].h; });
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places(bitmaps.size());
+    int x = 1, y = 1, shelf = 0;
+    for (size_t i : order) {
+        const Bitmap& b = bitmaps[i];
+        if (x + b.w + 1 > kAtlasWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        places[i] = {x, y};
+        x += b.w + 1;
+        shelf = std::max(shelf, b.h);
+    }
+    width_ = kAtlasWidth;
+    height_ = NextPow2(y + shelf + 1);
+    pixels_.assign(size_t(width_) * size_t(height_), 0);
+
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const Bitmap& b = bitmaps[i];
+        for (int row = 0; row < b.h; ++row)
+            std::copy_n(b.data + row * b.w, b.w,
+                        pixels_.begin() +
+                            (size_t(places[i].y + row) * size_t(width_) + size_t(places[i].x)));
+        auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), b.codepoint,
+                                   [](const Glyph& g, uint32_t cp) { return g.codepoint < cp; });
+        Glyph& g = *it;
+        g.visible = true;
+        g.x0 = float(b.xoff), g.y0 = float(b.yoff);
+        g.x1 = float(b.xoff + b.w), g.y1 = float(b.yoff + b.h);
+        g.u0 = float(places[i].x) / float(width_), g.v0 = float(places[i].y) / float(height_);
+        g.u1 = float(places[i].x + b.w) / float(width_),
+        g.v1 = float(places[i].y + b.h) / float(height_);
+        stbtt_FreeSDF(b.data, nullptr);
+    }
+
+    ascii_.fill(-1);
+    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].codepoint < 128; ++i)
+        ascii_[glyphs_[i].codepoint] = int16_t(i);
+    kerning_.assign(95 * 95, 0.0f);
+    for (int a = 32; a < 127; ++a)
+        for (int b = 32; b < 127; ++b)
+            kerning_[size_t((a - 32) * 95 + (b - 32))] =
+                float(stbtt_GetCodepointKernAdvance(&font, a, b)) * scale;
+    return true;
+}
+
+bool FontAtlas::HasCodepoint(uint32_t cp) const {
+    return !fontData_.empty() && stbtt_FindGlyphIndex(info_.get(), int(cp)) != 0;
+}
+
+const Glyph* FontAtlas::Find(uint32_t cp) const {
+    if (cp < 128) return ascii_[cp] < 0 ? nullptr : &glyphs_[size_t(ascii_[cp])];
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp,
+                               [](const Glyph& g, uint32_t c) { return g.codepoint < c; });
+    return it != glyphs_.end() && it->codepoint == cp ? &*it : nullptr;
+}
+
+float FontAtlas::Kerning(uint32_t a, uint32_t b) const {
+    if (a < 32 || a > 126 || b < 32 || b > 126 || kerning_.empty()) return 0;
+    return kerning_[size_t((a - 32) * 95 + (b - 32))];
+}
+
+}  // namespace engine

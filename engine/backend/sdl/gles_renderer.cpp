@@ -1,0 +1,225 @@
+// The frame: clear, 3D pass (maybe at a reduced resolution), particles, then the UI.
+#include "engine/backend/sdl/gles_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/sdl/gles_shaders.h"
+#include "engine/backend/sdl/icons.h"
+#include "engine/backend/sdl/quality.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+
+#ifndef FD_FONT_PATH
+#define FD_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace engine {
+
+namespace {
+
+// Typography the game's texts use beyond Latin-1.
+constexpr uint32_t kTextSymbols[] = {
+    0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2030,
+    0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2212, 0x221E, 0x2248, 0x2264,
+    0x2265, 0x25B2, 0x25BC, 0x25C0, 0x2605, 0x2606, 0x2713, 0x2717, 0xFFFD,
+};
+
+const Vec3 kSky(0.42f, 0.44f, 0.50f);     // ambient from above
+const Vec3 kGround(0.16f, 0.15f, 0.15f);  // and from below
+// With no light in the scene, the ambient alone must still show the shapes.
+const Vec3 kSkyNoLight(0.85f, 0.85f, 0.88f);
+const Vec3 kGroundNoLight(0.45f, 0.45f, 0.45f);
+
+bool Drawable(const Component& c) {
+    return c.isActiveAndEnabled() && !c.gameObject().destroyRequested();
+}
+
+}  // namespace
+
+GlesRenderer::GlesRenderer() = default;
+
+GlesRenderer::~GlesRenderer() {
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+}
+
+bool GlesRenderer::Init(std::string* error) {
+    std::vector<uint32_t> extra(std::begin(kTextSymbols), std::end(kTextSymbols));
+    const auto icons = IconCodepoints();
+    extra.insert(extra.end(), icons.begin(), icons.end());
+    std::string fontError;
+    if (!font_.Load(FD_FONT_PATH, extra, &fontError))
+        Log::Warning("render: " + fontError + "; texts are not drawn");
+
+    meshProgram_ = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
+    if (!meshProgram_ || !target_.Init(error) || !particles_.Init(error) || !ui_.Init(font_, error))
+        return false;
+    const auto at = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+    mesh_.viewProjection = at("uViewProjection");
+    mesh_.model = at("uModel");
+    mesh_.normalMatrix = at("uNormalMatrix");
+    mesh_.color = at("uColor");
+    mesh_.toLight = at("uToLight");
+    mesh_.lightColor = at("uLightColor");
+    mesh_.sky = at("uSky");
+    mesh_.ground = at("uGround");
+    mesh_.unlit = at("uUnlit");
+    blended_.reserve(64);
+    return true;
+}
+
+void GlesRenderer::DrawMesh(const MeshRenderer& r) {
+    const MeshFilter* filter = r.GetComponent<MeshFilter>();
+    const GlesMeshCache::Entry* e = filter ? meshes_.Get(filter->mesh) : nullptr;
+    if (!e) return;
+    const Transform& t = r.transform();
+    const glm::mat3 rotation = glm::mat3_cast(t.rotation());
+    const Vec3 s = t.lossyScale();
+    glm::mat4 model(rotation);
+    model[0] *= s.x, model[1] *= s.y, model[2] *= s.z;
+    model[3] = Vec4(t.position(), 1);
+    // Normals go through the inverse scale; a flattened axis keeps its normals flat.
+    const auto inv = [](float v) { return std::abs(v) > 1e-8f ? 1.0f / v : 0.0f; };
+    glm::mat3 normal = rotation;
+    normal[0] *= inv(s.x), normal[1] *= inv(s.y), normal[2] *= inv(s.z);
+
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(mesh_.color, 1, glm::value_ptr(r.color));
+    glUniform1f(mesh_.unlit, r.material == "Unlit" ? 1.0f : 0.0f);
+    glBindVertexArray(e->vao);
+    glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlesRenderer::DrawScene(const RenderSystem& render, Camera& camera) {
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+
+    const Light* light = nullptr;
+    for (const Light* l : render.lights())
+        if (Drawable(*l)) {
+            light = l;
+            break;
+        }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (light) {
+        const Vec3 lc = Vec3(light->color) * light->intensity;
+        glUniform3fv(mesh_.toLight, 1, glm::value_ptr(-glm::normalize(light->direction())));
+        glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lc));
+        glUniform3fv(mesh_.sky, 1, glm::value_ptr(kSky));
+        glUniform3fv(mesh_.ground, 1, glm::value_ptr(kGround));
+    } else {
+        glUniform3f(mesh_.toLight, 0, 1, 0);
+        glUniform3f(mesh_.lightColor, 0, 0, 0);
+        glUniform3fv(mesh_.sky, 1, glm::value_ptr(kSkyNoLight));
+        glUniform3fv(mesh_.ground, 1, glm::value_ptr(kGroundNoLight));
+    }
+
+    blended_.clear();
+    for (const MeshRenderer* r : render.renderers()) {
+        if (!Drawable(*r) || r->color.w <= 0) continue;
+        if (r->color.w < 1)
+            blended_.push_back(r);
+        else
+            DrawMesh(*r);
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshRenderer* r : blended_) DrawMesh(*r);
+    glBindVertexArray(0);
+
+    glDisable(GL_CULL_FACE);
+    particles_.Draw(render, viewProjection, camera.transform().right(), camera.transform().up());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlesRenderer::Render(const World& world, Vec2 drawableSize) {
+    const int w = int(drawableSize.x), h = int(drawableSize.y);
+    if (w <= 0 || h <= 0) return;
+    ++frames_;
+    const QualitySettings quality = QualityForLevel(world.qualityLevel());
+    ParticleSystem::SetQualityScale(quality.particleScale);
+
+    // Render reads the world; it only keeps the cameras' aspect in step with the window.
+    RenderSystem* render = world.Get<RenderSystem>();
+    Camera* camera = render ? Camera::Main(const_cast<World&>(world)) : nullptr;
+    if (render)
+        for (Camera* c : render->cameras()) c->aspect = float(w) / float(h);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Vec4 clear = camera ? camera->clearColor : Vec4(0, 0, 0, 1);
+    glClearColor(clear.x, clear.y, clear.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    scenePixels_ = {0, 0};
+    if (camera) {
+        const int sw = std::max(1, int(std::lround(float(w) * quality.resolutionScale)));
+        const int sh = std::max(1, int(std::lround(float(h) * quality.resolutionScale)));
+        const bool reduced = sw < w || sh < h;
+        const int samples = targetMultisampling_ && !reduced ? quality.msaaSamples : 0;
+        const bool offscreen = reduced || samples > 0;
+        if (offscreen) {
+            target_.Bind(sw, sh, samples);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        DrawScene(*render, *camera);
+        if (offscreen) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+            glDisable(GL_BLEND);
+            target_.Present();
+        }
+        scenePixels_ = {float(sw), float(sh)};
+    }
+
+    if (UiSystem* ui = world.Get<UiSystem>()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ui_.Draw(*ui, drawableSize);
+    }
+    if (frames_ % 600 == 0) meshes_.Collect();
+    CheckErrors();
+}
+
+void GlesRenderer::CheckErrors() {
+#ifdef NDEBUG
+    if (frames_ > 3) return;  // asking the driver costs a little; the first frames say enough
+#endif
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (glErrors_++ < 8) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04X", unsigned(e));
+            Log::Warning(std::string("render: GL error ") + code + " in frame " +
+                         std::to_string(frames_));
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// GLSL ES 3.00 sources. Colours are written as they are (no sRGB conversion), as the
+// scene tables pick them.
+#include "engine/backend/sdl/gles_shaders.h"
+
+namespace engine::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;     // world space, unit length
+uniform vec3 uLightColor;  // colour times intensity
+uniform vec3 uSky;         // ambient from above
+uniform vec3 uGround;      // ambient from below
+uniform float uUnlit;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * max(dot(n, uToLight), 0.0));
+    fragColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = 1.0 - smoothstep(0.2, 1.0, r);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;  // pixels, origin top-left, y down
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+flat in int vMode;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float a = 1.0;
+    if (vMode == 1) {
+        // Distance field: 0.5 is the outline; the edge is smoothed over about one pixel.
+        float d = texture(uAtlas, vUv).r;
+        float w = max(length(vec2(dFdx(d), dFdy(d))) * 0.70710678, 1.0 / 255.0);
+        a = smoothstep(0.5 - w, 0.5 + w, d);
+    } else if (vMode == 2) {
+        // Ring: uv runs -1..1 over the quad.
+        float r = length(vUv);
+        float w = max(fwidth(r), 1e-4);
+        a = smoothstep(0.80 - w, 0.80, r) * (1.0 - smoothstep(0.96 - w, 0.96, r));
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kBlitVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
+}  // namespace engine::shaders
