@@ -1,6 +1,8 @@
 // UiElement: what the layout pass computes for a widget component, for the renderer and tests.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/ui/rect.h"
 
@@ -21,14 +23,14 @@ class UiElement : public Component {
     // Product of the enclosing canvas groups' alpha (see CanvasGroup).
     float groupAlpha() const { return groupAlpha_; }
     // Whether the last layout reached this element (active, under an active canvas).
-    bool laidOut() const { return laidOut_; }
+    bool laidOut() const;
 
   private:
     friend class UiSystem;
     Rect screenRect_;
     Vec2 pixelScale_{1, 1};
     float groupAlpha_ = 1;
-    bool laidOut_ = false;
+    uint64_t layoutPass_ = 0;  // the UiSystem's pass that last reached this element
 };
 
 }  // namespace engine

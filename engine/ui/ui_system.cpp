@@ -165,8 +165,14 @@ Rect UiSystem::ToScreen(const Node& n) const {
     return {x0, screenSize_.y - y1, x1 - x0, y1 - y0};
 }
 
+bool UiElement::laidOut() const {
+    const UiSystem* ui = world().Get<UiSystem>();
+    return ui && layoutPass_ != 0 && layoutPass_ == ui->layoutPass();
+}
+
 void UiSystem::Layout(Vec2 screenSize) {
     screenSize_ = screenSize;
+    ++layoutPass_;
     auto store = [this](GameObject& o, const Node& n) {
         const Rect r = ToScreen(n);
         const Vec2 px = n.canvasScale * glm::abs(n.scale);
@@ -175,6 +181,7 @@ void UiSystem::Layout(Vec2 screenSize) {
                 e->screenRect_ = r;
                 e->pixelScale_ = px;
                 e->groupAlpha_ = n.group.alpha;
+                e->layoutPass_ = layoutPass_;
             } else if (auto* cv = dynamic_cast<Canvas*>(c.get())) {
                 cv->scaleFactor_ = n.canvasScale;
             }

@@ -41,6 +41,8 @@ class UiSystem {
     Vec2 screenSize() const { return screenSize_; }  // 1920 x 1080 until the first Layout
     // Scale of the first root canvas at the last layout; with no canvas, what a canvas of
     // default settings would have.
+    // Counts layouts; an element reached by the latest one is laidOut().
+    uint64_t layoutPass() const { return layoutPass_; }
     float scaleFactor() const { return scaleFactor_; }
 
     // Pointer input in screen pixels (origin top-left, y down). True when the event
@@ -113,6 +115,7 @@ class UiSystem {
     Ref<Button> pressed_;
     Ref<Button> hovered_;
     bool pressTaken_ = false;  // the current press landed on a widget
+    uint64_t layoutPass_ = 0;
 };
 
 }  // namespace engine

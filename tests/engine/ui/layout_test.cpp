@@ -180,3 +180,17 @@ TEST_F(UiLayout, OnlyActiveTreesUnderEnabledCanvasesAreLaidOut) {
 
 }  // namespace
 }  // namespace engine::ui_test
+
+TEST(UiLayoutPass, OnlyWhatTheLatestLayoutReachedIsLaidOut) {
+    engine::World world;
+    engine::UiSystem ui(world);
+    auto& root = world.CreateObject("Root");
+    root.AddComponent<engine::Canvas>();
+    auto& label = world.CreateObject("Label", &root).AddComponent<engine::Text>();
+    EXPECT_FALSE(label.laidOut());
+    ui.Layout({1920, 1080});
+    EXPECT_TRUE(label.laidOut());
+    label.gameObject().SetActive(false);
+    ui.Layout({1920, 1080});
+    EXPECT_FALSE(label.laidOut());
+}
