@@ -108,6 +108,9 @@ void GameManager::BuildWave(int wave) {
 
 void GameManager::Update() {
     if (!isAlive_) return;
+    // On a desktop, Escape is the option button.
+    if (engine::Engine* engine = engine::Engine::Of(world()))
+        if (engine->input().KeyPressed(engine::Key::Escape)) OnOption();
     const double now = VornTime::Time();
     if (waveActive_) {
         if (!spawning_.empty()) {

@@ -185,6 +185,17 @@ TEST_F(MissionDirector, OptionPanelPreviewsTheRewardAndLeavingPaysIt) {
     EXPECT_EQ(tower().HighestWaveCompleted, highest);
 }
 
+TEST_F(MissionDirector, EscapeTogglesTheOptionPanelLikeItsButton) {
+    StartMission(0);
+    platform.KeyDown(engine::Key::Escape);
+    engine.Step();
+    EXPECT_TRUE(director().optionMenu->activeSelf());
+    platform.KeyUp(engine::Key::Escape);
+    platform.KeyDown(engine::Key::Escape);
+    engine.Step();
+    EXPECT_FALSE(director().optionMenu->activeSelf());
+}
+
 TEST_F(MissionDirector, LeavingEndsTheMissionSoALaterDeathPaysNothing) {
     StartMission(10);
     director().currentWave = 13;
