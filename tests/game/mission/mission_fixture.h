@@ -16,31 +16,11 @@
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/recording_games_service.h"
 
 namespace missiontest {
 
-// Records what the mission reports; every other call is ignored.
-class RecordingGamesService : public GamesService {
-  public:
-    std::vector<std::pair<std::string, int64_t>> scores;
-    std::vector<std::string> achievements;
-
-    void StartGamesService() override {}
-    bool IsSignedIn() const override { return true; }
-    void SignIn(SignInCallback) override {}
-    void OpenCloudSave(const std::string&, OpenCallback) override {}
-    void ReadCloudSave(const SavedGameHandle&, ReadCallback) override {}
-    void WriteCloudSave(const SavedGameHandle&, const std::string&, double, std::vector<uint8_t>,
-                        WriteCallback) override {}
-    void ReportAchievementProgress(const std::string& id, double) override {
-        achievements.push_back(id);
-    }
-    void ReportLeaderboardScore(const std::string& id, int64_t score) override {
-        scores.emplace_back(id, score);
-    }
-    void ShowAchievements() override {}
-    void ShowLeaderboard() override {}
-};
+using gametest::RecordingGamesService;
 
 class MissionFixture : public gametest::GameFixture {
   protected:

@@ -11,28 +11,11 @@
 #include "game/scenes/scene_frame.h"
 #include "game/services/games_service.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/recording_games_service.h"
 
 namespace hudtest {
 
-// Records the achievements reported; everything else answers nothing.
-class RecordingGamesService : public GamesService {
-  public:
-    std::vector<std::string> achievements;
-
-    void StartGamesService() override {}
-    bool IsSignedIn() const override { return true; }
-    void SignIn(SignInCallback) override {}
-    void OpenCloudSave(const std::string&, OpenCallback) override {}
-    void ReadCloudSave(const SavedGameHandle&, ReadCallback) override {}
-    void WriteCloudSave(const SavedGameHandle&, const std::string&, double, std::vector<uint8_t>,
-                        WriteCallback) override {}
-    void ReportAchievementProgress(const std::string& id, double percent) override {
-        if (percent == 100.0) achievements.push_back(id);
-    }
-    void ReportLeaderboardScore(const std::string&, int64_t) override {}
-    void ShowAchievements() override {}
-    void ShowLeaderboard() override {}
-};
+using gametest::RecordingGamesService;
 
 class HudFixture : public gametest::GameFixture {
   protected:
