@@ -91,7 +91,7 @@ TEST_F(MissionSpawner, EveryKindOfEnemyPlaysDifferently) {
     }
     const auto& worm = seen[0];
     const auto& ransomware = seen[4];
-    EXPECT_LT(worm[3], ransomware[3]) << "worms are quicker";
+    EXPECT_LT(worm[3], ransomware[3]) << "a worm reaches the tower first";
     EXPECT_LT(worm[0], ransomware[0]) << "ransomware is tougher";
     EXPECT_LT(worm[2], ransomware[2]) << "and hits harder";
 }
