@@ -14,9 +14,20 @@ namespace game_values {
 // ---- enemies ----
 // hitpoint and damage are the values at wave value 1 and multiplier 1; the wave table and
 // the difficulty multiply both. timeToTower is the walk from the spawn circle, in seconds.
-// A fresh tower deals 1 per shot every 1.5 s and its shots meet an enemy only about when it
-// arrives, so at wave 0 most kinds fall to one shot and hit softly: a fresh tower on Easy
-// clears the first waves and falls around wave 6 (values 1, 1, 1, 1, 2, 3, 5, 7 ...).
+//
+// Why these figures. Shots fly slowly and meet an enemy only about when it reaches the wall,
+// so every enemy gets there; a wave is decided by how long the crowd stands at the wall (hit
+// points against Attack, Speed and crits) and what it deals meanwhile (against Firewall and
+// Regen). Damage is low and hit points high so that both halves of the upgrade list count.
+// Alone, each kind is about as dangerous to a given tower (damage set so a field of one kind
+// is as hard as a mixed one); they differ in how. Walks of 10 to 34 s turn a wave into a
+// stream rather than a clump. A fresh tower (1 per shot, 10 hit points, 0.2 regen a second)
+// falls at wave 7 on Easy.
+// The economy gives about one wave per mission: a mission pays 100 x difficulty per wave past
+// its start plus the loot of a quarter of the kills (about 800 Bitcoin a wave in the teens),
+// and one level of all eight stats costs 5 to 9 k there. A mission restarting at a multiple
+// of ten pays only for the waves past it, so a tower that barely reaches wave 20 stalls there
+// until the loot of its short missions adds up.
 struct EnemyTemplate {
     EnemyType type;
     std::string_view prefab;
@@ -28,22 +39,22 @@ struct EnemyTemplate {
     engine::Vec4 colour;
 };
 inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
-    // quick and weak: a swarm that must be shot before it arrives
-    {EnemyType::Worm, "Worm", 0.25f, 0.5f, 0.05f, 6.0f, 0.6f, {0.35f, 0.95f, 0.35f, 1}},
+    // quick and weak: the bulk of a wave
+    {EnemyType::Worm, "Worm", 0.8f, 0.75f, 0.01f, 11.0f, 0.6f, {0.35f, 0.95f, 0.35f, 1}},
     // an ordinary soldier
-    {EnemyType::Trojan, "Trojan", 0.5f, 0.4f, 0.09f, 10.0f, 0.9f, {0.95f, 0.6f, 0.2f, 1}},
+    {EnemyType::Trojan, "Trojan", 1.9f, 0.55f, 0.01f, 17.0f, 0.9f, {0.95f, 0.6f, 0.2f, 1}},
     // slips in fast and bites often
-    {EnemyType::Backdoor, "Backdoor", 0.4f, 0.8f, 0.04f, 7.0f, 0.7f, {0.6f, 0.4f, 0.95f, 1}},
+    {EnemyType::Backdoor, "Backdoor", 1.4f, 1.0f, 0.006f, 12.0f, 0.7f, {0.6f, 0.4f, 0.95f, 1}},
     // harmless alone, a nuisance in numbers: many tiny hits
-    {EnemyType::Adware, "Adware", 0.3f, 2.5f, 0.01f, 9.0f, 0.7f, {0.95f, 0.9f, 0.3f, 1}},
-    // slow and tough, with a heavy blow
-    {EnemyType::Ransomware, "Ransomware", 1.2f, 0.2f, 0.22f, 16.0f, 1.3f, {0.9f, 0.15f, 0.15f, 1}},
+    {EnemyType::Adware, "Adware", 1.0f, 3.5f, 0.002f, 15.0f, 0.7f, {0.95f, 0.9f, 0.3f, 1}},
+    // the slowest and toughest, with a rare heavy blow
+    {EnemyType::Ransomware, "Ransomware", 4, 0.16f, 0.027f, 34, 1.3f, {0.9f, 0.15f, 0.15f, 1}},
     // the fastest, and the most fragile
-    {EnemyType::Spyware, "Spyware", 0.2f, 1.0f, 0.025f, 5.0f, 0.5f, {0.3f, 0.85f, 0.95f, 1}},
+    {EnemyType::Spyware, "Spyware", 0.55f, 1.0f, 0.008f, 10.0f, 0.5f, {0.3f, 0.85f, 0.95f, 1}},
     // a slow tank that takes many shots
-    {EnemyType::Rootkit, "Rootkit", 0.9f, 0.3f, 0.09f, 14.0f, 1.1f, {0.4f, 0.4f, 0.45f, 1}},
+    {EnemyType::Rootkit, "Rootkit", 3.7f, 0.4f, 0.011f, 29.0f, 1.1f, {0.4f, 0.4f, 0.45f, 1}},
     // steady and patient
-    {EnemyType::Keylogger, "Keylogger", 0.5f, 0.5f, 0.05f, 11.0f, 0.8f, {0.95f, 0.4f, 0.75f, 1}},
+    {EnemyType::Keylogger, "Keylogger", 1.8f, 0.4f, 0.014f, 21.0f, 0.8f, {0.95f, 0.4f, 0.75f, 1}},
 }};
 inline constexpr float kEnemyColliderRadius = 0.5f;
 inline constexpr std::string_view kEnemyLayer = "Enemy";

@@ -1,4 +1,5 @@
 // --simulate: a scripted player plays whole missions through the real scenes.
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -14,9 +15,10 @@ struct SimRun {
 };
 
 SimRun Simulate(const std::string& dataDir, int missions, const std::string& strategy,
-                uint64_t seed, int64_t maxSteps = 0) {
+                uint64_t seed, int64_t maxSteps = 0, const std::string& difficulty = "Easy") {
     app::Options o;
     o.mode = app::Mode::Simulate;
+    o.difficulty = difficulty;
     o.missions = missions;
     o.strategy = strategy;
     o.seed = seed;
@@ -42,7 +44,7 @@ TEST(MissionSimulate, GreedyPlayerPlaysFiveMissionsAndGoesFurther) {
     const SimRun run = Simulate(dir.Path(), 5, "greedy", 1);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 5u);
-    int previousDeath = -1;
+    std::vector<int> best;  // the furthest wave so far, after each mission
     for (size_t i = 0; i < run.lines.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(run.lines[i], m, kLine)) << run.lines[i];
@@ -55,9 +57,13 @@ TEST(MissionSimulate, GreedyPlayerPlaysFiveMissionsAndGoesFurther) {
         if (i == 0) {
             EXPECT_GE(died, 1) << "a fresh tower clears wave 0";
         }
-        EXPECT_GE(died, previousDeath) << run.lines[i];
-        previousDeath = died;
+        best.push_back(best.empty() ? died : std::max(best.back(), died));
     }
+    // A mission may fall short of the furthest wave so far, but never two in a row.
+    for (size_t i = 2; i < best.size(); ++i)
+        EXPECT_GT(best[i], best[i - 2])
+            << "no new furthest wave in missions " << i << " and " << i + 1;
+    EXPECT_GT(best.back(), best.front()) << "the fifth mission goes further than the first";
 }
 
 TEST(MissionSimulate, AFreshTowerClearsWaveZeroAndFallsBeforeWaveTen) {
@@ -68,6 +74,20 @@ TEST(MissionSimulate, AFreshTowerClearsWaveZeroAndFallsBeforeWaveTen) {
     ASSERT_TRUE(std::regex_match(run.lines[0], m, kLine)) << run.lines[0];
     EXPECT_GE(std::stoi(m[4]), 1);
     EXPECT_LT(std::stoi(m[4]), 10);
+}
+
+TEST(MissionSimulate, AFreshTowerFallsSoonerOnHarderDifficulties) {
+    int previous = 1000;
+    for (const char* difficulty : {"Easy", "Medium", "Hard", "Insane"}) {
+        TempFolder dir(std::string("-") + difficulty);
+        const SimRun run = Simulate(dir.Path(), 1, "none", 1, 0, difficulty);
+        ASSERT_EQ(run.lines.size(), 1u) << difficulty;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(run.lines[0], m, kLine)) << run.lines[0];
+        EXPECT_EQ(m[2], difficulty);
+        EXPECT_LT(std::stoi(m[4]), previous) << difficulty;
+        previous = std::stoi(m[4]);
+    }
 }
 
 TEST(MissionSimulate, SameSeedSameLines) {
