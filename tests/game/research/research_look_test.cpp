@@ -1,0 +1,77 @@
+// A picture of the research rows for a person to look at: the rows in each of their states,
+// rendered offscreen in the hub's menu size and in a wider one. Runs only when FD_RESEARCH_SHOT
+// names the PNG to write; the wide picture goes to the same name with ".wide.png" added.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#ifdef FD_HAVE_SDL_BACKEND
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+#include "game/economy/research_manager.h"
+#include "game/progress/the_tower.h"
+#include "game/progress/vorn_time.h"
+#include "game/scenes/research_rows.h"
+#include "game/scenes/scene_frame.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/widgets.h"
+#endif
+
+namespace {
+
+TEST(ResearchRowsLook, PictureOfEveryState) {
+    const char* path = std::getenv("FD_RESEARCH_SHOT");
+    if (!path || !*path) GTEST_SKIP() << "set FD_RESEARCH_SHOT to a PNG path to draw the rows";
+#ifndef FD_HAVE_SDL_BACKEND
+    GTEST_SKIP() << "no window backend in this build";
+#else
+    engine::SdlPlatform platform;
+    engine::SdlPlatformOptions o;
+    o.offscreen = true;
+    o.audio = false;
+    o.width = 1920;
+    o.height = 1080;
+    std::string error;
+    if (!platform.Open(o, &error)) GTEST_SKIP() << "no offscreen context: " << error;
+    {
+        engine::Log::SetQuiet(true);
+        engine::Engine engine(platform, 7);
+        RegisterGameScenes(engine);
+        engine::Vec2 area{940, 700};  // the hub's research menu
+        engine.RegisterScene("ResearchLook", [&area](engine::Engine& e) {
+            scenes::SceneFrame frame = scenes::BuildSceneFrame(e.world(), {0, 6, -12}, {0, 1, 0});
+            engine::GameObject& parent = scenes::MakeRect(e.world(), *frame.uiRoot, "ResearchRows",
+                                                          scenes::At({0.5f, 0.5f}, area));
+            scenes::BuildResearchRows(e.world(), parent);
+        });
+        engine.LoadSceneNow(kStartupScene);
+        engine.Step();
+        TheTower& tower = *TheTower::Instance;
+        VornTime::SetTimeScale(0);
+        tower.LastSave = VornTime::Time();
+        tower.PlayTimeSinceSave = 20000;
+        const ResearchInfo logged = ResearchManager::Instance->GetResearchInfo(Research::Logged);
+        tower.Currencies = {logged.bitcoinCost, 0};  // Logged: Ethereum and loot short
+        tower.Loots[size_t(Index(logged.loot))] = logged.lootCost - 1;
+        tower.ResearchTime[size_t(Index(Research::Pwned))] = 100;        // complete
+        tower.ResearchTime[size_t(Index(Research::Harvest))] = 18200;    // half way
+        tower.ResearchTime[size_t(Index(Research::ShockWave))] = 19990;  // just begun
+        engine.LoadScene("ResearchLook");
+        engine.RunSteps(3);
+        ASSERT_TRUE(engine::SaveScreenshot(platform, engine.world(), path, &error)) << error;
+        // And in a wider menu.
+        area = {1400, 840};
+        engine.LoadScene("ResearchLook");
+        engine.RunSteps(3);
+        const std::string wide = std::string(path) + ".wide.png";
+        ASSERT_TRUE(engine::SaveScreenshot(platform, engine.world(), wide, &error)) << error;
+        engine::Log::SetQuiet(false);
+    }
+    platform.Close();
+#endif
+}
+
+}  // namespace
