@@ -9,8 +9,10 @@
 #include "engine/physics/collider.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/mission/explosion.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_pool.h"
+#include "game/mission/spawn_touch.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/ui/combat_text_manager.h"
@@ -110,10 +112,13 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
         ShowImpact();
         RemoveEnemy();
     }
-    // A mine kill also clears hasSpawned of the mine-placement component, which a later
-    // issue brings; the kill itself works already.
     if (tag == "Mine" && isAlive) {
+        // Set the mine off from this side too: once this enemy is switched off, the physics
+        // world tells the mine nothing of a contact the enemy heard first.
+        if (auto* mine = other.gameObject().GetComponent<Explosion>()) mine->Explode();
         ShowImpact();
+        if (GameManager* director = GameManager::Instance; director && director->spawnTouch)
+            director->spawnTouch->hasSpawned = false;
         RemoveEnemy();
     }
 }

@@ -54,8 +54,6 @@ class Enemy : public engine::Component {
     void UpdatePortal();
 
     TheTower* theTower = nullptr;
-    // The mine-placement component of a later issue: a mine kill will clear its hasSpawned.
-    // There is none yet, so nothing is kept here.
     engine::Vec3 startPos_{0, 0, 0};
     engine::Vec3 endPos_{0, 0, 0};
     float baseHitpoint_ = 0;

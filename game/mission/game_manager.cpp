@@ -12,6 +12,7 @@
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/mission/spawn_manager.h"
+#include "game/mission/spawn_touch.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
@@ -61,8 +62,8 @@ void GameManager::Start() {
     VornTime::SetTimeScale(1);
     ShowIfSet(recapMenu, false);
     ShowIfSet(optionMenu, false);
-    // No mine placement until a mine is used: the placement component comes with a later
-    // issue, so there is nothing to switch off yet (spawnTouch stays null).
+    // No mine placement until a mine is used.
+    if (spawnTouch) spawnTouch->SetEnabled(false);
     currentWave = StartingWave;
     if (GameUI::Instance) GameUI::Instance->UpdateCurrentWaveText();
     currentDifficulty = tower ? tower->ChosenDifficulty : Difficulty::Easy;
@@ -133,8 +134,10 @@ void GameManager::Update() {
         BuildWave(w);
         if (GameUI::Instance) GameUI::Instance->UpdateCurrentWaveText();
     }
-    // While no mine may be placed, mine placement is switched off here; the placement
-    // component comes with a later issue.
+    // One mine per use of the mine control: placement ends once it is spent.
+    if (spawnTouch && TheTower::Instance && !TheTower::Instance->mineUnlocked &&
+        spawnTouch->enabled())
+        spawnTouch->SetEnabled(false);
 }
 
 void GameManager::OnTowerDeath() {
@@ -194,9 +197,13 @@ void GameManager::ModifyTime(float amount) {
     VornTime::SetTimeScale(amount);
 }
 
-// The shock wave comes with its ability row in a later issue; until then this control's
-// call site does nothing.
-void GameManager::DeployShockWave() {}
+void GameManager::DeployShockWave() {
+    if (TheTower* tower = TheTower::Instance) tower->ShockWaveAudio();
+    if (ShockWave.empty()) return;
+    if (engine::GameObject* wave =
+            world().Instantiate(ShockWave, engine::Vec3(0), engine::kIdentity))
+        world().Destroy(wave, SHOCK_WAVE_SECONDS);
+}
 
 void GameManager::DoneSpawningWave() {
     engine::Log::Info("We are done spawning...");

@@ -48,16 +48,17 @@ class GameManager : public engine::Component {
     engine::GameObject* recapMenu = nullptr;
     engine::GameObject* optionMenu = nullptr;
     engine::GameObject* timePanel = nullptr;
-    // The shock-wave template and the mine-placement component come with a later issue; until
-    // then ShockWave stays empty, spawnTouch null, and their call sites do nothing.
-    std::string ShockWave;  // prefab of the shock-wave effect
-    SpawnTouch* spawnTouch = nullptr;
+    std::string ShockWave;             // prefab of the shock-wave effect
+    SpawnTouch* spawnTouch = nullptr;  // mine placement, on the director's own object
+    // A deployed shock wave is gone after this many engine seconds.
+    static constexpr float SHOCK_WAVE_SECONDS = 1.5f;
 
     void OnTowerDeath();
     void OnOption();
     void ToHub();
     void ModifyTime(float amount);
-    // Does nothing until the shock-wave ability row exists (see ShockWave above).
+    // A shock wave around the tower. The scene calls it after a successful cast of the
+    // shock-wave ability row.
     void DeployShockWave();
     void DoneSpawningWave();
 

@@ -6,10 +6,12 @@
 
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui.h"
+#include "game/economy/ability_container.h"
 #include "game/economy/loot_container.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stat_container.h"
 #include "game/economy/stats_helper.h"
+#include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/combat_text_manager.h"
@@ -210,7 +212,11 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
     ui.lootContainer = &MakeRect(world, *ui.panels[1], "LootContainer", Fill());
     for (int l = 0; l < kLootCount; ++l)
         out.lootRows[size_t(l)] = &BuildLootRow(world, *ui.lootContainer, Loot(l));
-    // Panel 2 stays empty until the ability rows arrive.
+    BuildAbilityRows(world, *ui.panels[2], AbilityRowSet::Mission);
+    out.shockWaveRow = FindAbilityRow(*ui.panels[2], Ability::ShockWave);
+    out.landMineRow = FindAbilityRow(*ui.panels[2], Ability::LandMine);
+    // Shown while the research is complete (the director and the tower's step decide).
+    if (out.shockWaveRow) out.shockWaveRow->gameObject().SetActive(false);
 }
 
 void BuildTimePanel(engine::World& world, GameObject& hud, GameHud& out) {
@@ -295,11 +301,6 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
                                          Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -24}),
                                          "Options", v::kButton);
     out.optionButton = &options;
-    engine::Button& shockWave = MakeButton(world, hud, "ShockWaveButton",
-                                           Corner({0, 0}, {0, 0}, {300, 90}, {v::kEdgeMargin, 190}),
-                                           "Shock Wave", v::kLeaveButton);
-    shockWave.gameObject().SetActive(false);  // shown while the research is complete
-    out.shockWaveButton = &shockWave;
 
     BuildLeavePanel(world, hud, out);
     BuildRecapPanel(world, hud, out);
@@ -330,7 +331,7 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     gameUI.origin = &origin;
     gameUI.firewallNormal = v::kFirewallNormal;
     gameUI.firewallGameOver = v::kFirewallGameOver;
-    gameUI.shockWaveBtn = &shockWave.gameObject();
+    gameUI.shockWaveBtn = out.shockWaveRow ? &out.shockWaveRow->gameObject() : nullptr;
     gameUI.currentWaveText = ui.currentWaveText;
     gameUI.enemiesRemainingText = ui.enemiesRemainingText;
     gameUI.lootContainer = ui.lootContainer;

@@ -6,10 +6,12 @@
 // FindStatBuyButton / FindLootSellButton below. Each stat row is an object named
 // "StatRow_<Stat name>" (e.g. "StatRow_Attack") with a child "BuyButton" whose caption reads
 // "Buy <price>" or "MAX!"; each loot row is "LootRow_<Loot name>" (e.g. "LootRow_Passwords")
-// with a child "SellButton" captioned "Sell". Rows of the same kind share captions, so go by
-// the row, never by the caption. Every other control has a caption of its own: the tabs
-// "Upgrades", "Loot", "Abilities"; the time buttons "||", "x1", "x2", "x4"; "Options", then
-// "Leave Mission" and "Keep Playing" on the leave-early panel; "Back to Hub" on the recap.
+// with a child "SellButton" captioned "Sell"; each ability row ("Abilities" tab) is
+// "AbilityRow_<Ability name>" (see ability_rows.h) with a child "CastButton". Rows of the same
+// kind share captions, so go by the row, never by the caption. Every other control has a caption of
+// its own: the tabs "Upgrades", "Loot", "Abilities"; the time buttons "||", "x1", "x2", "x4";
+// "Options", then "Leave Mission" and "Keep Playing" on the leave-early panel; "Back to Hub" on the
+// recap.
 #pragma once
 
 #include <array>
@@ -26,6 +28,7 @@ class LootManager;
 class CombatTextManager;
 class StatContainer;
 class LootContainer;
+class AbilityContainer;
 
 namespace scenes {
 
@@ -40,7 +43,11 @@ struct GameHud {
     engine::Button* optionButton = nullptr;  // toggles the leave-early panel
     engine::Button* confirmLeaveButton = nullptr;
     engine::Button* cancelLeaveButton = nullptr;
-    engine::Button* shockWaveButton = nullptr;  // the ability row of ShockWave (later issue)
+    // Panel 2's rows whose successful casts the scene binds to the shock wave and the mine
+    // placement. The shock-wave row is the HUD's shock-wave control (GameUI::shockWaveBtn),
+    // hidden until the research is complete.
+    AbilityContainer* shockWaveRow = nullptr;
+    AbilityContainer* landMineRow = nullptr;
 
     LootManager* lootManager = nullptr;
     CombatTextManager* combatTextManager = nullptr;

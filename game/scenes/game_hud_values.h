@@ -27,7 +27,7 @@ inline constexpr engine::Vec2 kHitpointBarSize{720, 56};
 inline constexpr std::array<std::string_view, 4> kTimeLabels{"||", "x1", "x2", "x4"};
 inline constexpr std::array<float, 4> kTimeAmounts{0, 1, 2, 4};
 
-// Tabs, in panel order; panel 2 waits for the ability rows.
+// Tabs, in panel order.
 inline constexpr std::array<std::string_view, 3> kTabLabels{"Upgrades", "Loot", "Abilities"};
 
 // Wave label zoom, played by the director each time it builds a wave.

@@ -101,6 +101,33 @@ inline constexpr float kSpawnPadFirstAngle = 36;  // degrees, then every 72
 inline const engine::Vec3 kSpawnPadSize{2.2f, 0.1f, 2.2f};
 inline const engine::Vec4 kSpawnPadColour{0.2f, 0.3f, 0.45f, 1};
 
+// ---- the shock wave and the land mines ----
+// Both sit on a layer the mine tap's ray ignores, so a mine or a wave never hides a pad.
+inline constexpr std::string_view kFieldWeaponLayer = "Ignore Raycast";
+// The shock wave: a trigger sphere around the tower, with a ring that grows to its reach.
+inline constexpr std::string_view kShockWavePrefab = "ShockWave";
+inline constexpr std::string_view kShockWaveTag = "ShockWave";
+inline constexpr float kShockWaveRadius = 10;  // a little past the pads (9 out)
+inline constexpr float kShockWaveRingHeight = 0.3f;
+inline const engine::Vec4 kShockWaveColour{0.35f, 0.85f, 1, 0.45f};
+// The land mine: a trigger sphere on a pad; it reaches a little past the pad's edge, so an
+// enemy that crosses the pad's zone near its middle sets it off.
+inline constexpr std::string_view kMinePrefab = "LandMine";
+inline constexpr std::string_view kMineTag = "Mine";
+inline constexpr float kMineRadius = 1.5f;
+inline constexpr float kMineBodyRadius = 0.45f;
+inline constexpr float kMineBodyHeight = 0.2f;
+inline const engine::Vec4 kMineColour{0.85f, 0.2f, 0.15f, 1};
+inline const engine::Vec4 kMineLightColour{1, 0.9f, 0.3f, 1};
+// The blast, shown from the first enemy's touch until the mine is gone (1 s).
+inline constexpr int kBlastBurst = 40;
+inline constexpr float kBlastLifetime = 0.7f;
+inline constexpr float kBlastSpeed = 5;
+inline constexpr float kBlastSize = 0.3f;
+inline constexpr float kBlastRadius = 0.5f;
+inline const engine::Vec4 kBlastStart{1, 0.75f, 0.2f, 1};
+inline const engine::Vec4 kBlastEnd{0.6f, 0.1f, 0.05f, 0};
+
 // The camera's offset, sensitivity and start angle are the HUD's (game_hud_values.h).
 inline const engine::Vec3 kCameraLookAt{0, 0.75f, 0};
 

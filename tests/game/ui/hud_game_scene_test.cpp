@@ -5,10 +5,13 @@
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_container.h"
 #include "game/economy/loot_container.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stat_container.h"
 #include "game/mission/game_manager.h"
+#include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/game_ui.h"
@@ -64,7 +67,26 @@ TEST_F(HudGameScene, EveryRowSlotAndControlIsInPlace) {
         EXPECT_EQ(row->loot, Loot(l));
         EXPECT_EQ(row->texts.size(), 4u) << l;
     }
-    EXPECT_EQ(ui.panels[2]->childCount(), 0);
+    // Panel 2: the mission's ability rows, each with its five slots and a two-part button; the
+    // shock-wave row is the HUD's shock-wave control. Shown with the research complete, so
+    // every row has started.
+    tower().ShockWaveUnlocked = true;
+    ui.NavigateTo(2);
+    engine.Step();
+    const auto abilities = ui.panels[2]->GetComponentsInChildren<AbilityContainer>(true);
+    const auto set = scenes::AbilityRowsOf(scenes::AbilityRowSet::Mission);
+    ASSERT_EQ(abilities.size(), set.size());
+    for (size_t i = 0; i < set.size(); ++i) {
+        const AbilityContainer& row = *abilities[i];
+        EXPECT_EQ(row.ability, set[i]) << i;
+        ASSERT_NE(row.baseAbility, nullptr) << i;
+        EXPECT_EQ(row.baseAbility->ability, set[i]) << i;
+        EXPECT_EQ(row.texts.size(), 5u) << i;
+        ASSERT_NE(row.button, nullptr) << i;
+        EXPECT_EQ(row.button->gameObject().childCount(), 2) << i;
+    }
+    EXPECT_EQ(ui.shockWaveBtn,
+              &scenes::FindAbilityRow(*ui.panels[2], Ability::ShockWave)->gameObject());
 
     // The time panel's children are exactly the four time buttons.
     GameManager& director = *GameManager::Instance;

@@ -1,0 +1,114 @@
+// The ability rows: one row per ability of a set, laid out for AbilityContainer's label slots.
+#include "game/scenes/ability_rows.h"
+
+#include <array>
+#include <string>
+
+#include "engine/ui/ui.h"
+#include "game/economy/ability_container.h"
+#include "game/economy/ability_manager.h"
+#include "game/scenes/game_hud_values.h"
+#include "game/scenes/widgets.h"
+
+namespace scenes {
+
+namespace {
+
+namespace v = hud_values;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr float kRowHeight = 140;
+constexpr float kRowGap = 10;
+constexpr Vec2 kButtonSize{210, 64};
+constexpr float kTitleFont = 32;
+constexpr float kDescriptionFont = 22;
+
+constexpr std::array<Ability, 4> kMissionSet{Ability::BoostMorale, Ability::BoostStamina,
+                                             Ability::LandMine, Ability::ShockWave};
+constexpr std::array<Ability, 2> kHubSet{Ability::BoostMorale, Ability::BoostStamina};
+
+struct RowText {
+    Ability ability;
+    const char* title;
+    const char* description;
+};
+constexpr std::array<RowText, 4> kRowTexts{{
+    {Ability::BoostMorale, "Boost Morale", "Harder and faster shots for a while"},
+    {Ability::BoostStamina, "Boost Stamina", "A stronger firewall for a while"},
+    {Ability::LandMine, "Land Mine", "Buy it, then tap a spawn pad to lay it"},
+    {Ability::ShockWave, "Shock Wave", "Wipes out the malware around the firewall"},
+}};
+
+const RowText* TextOf(Ability a) {
+    for (const RowText& t : kRowTexts)
+        if (t.ability == a) return &t;
+    return nullptr;
+}
+
+std::string RowName(Ability a) {
+    const int i = Index(a);
+    std::string name = "AbilityRow_";
+    if (i >= 0 && i < kAbilityCount) name += kAbilityNames[size_t(i)];
+    return name;
+}
+
+Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) {
+    return {anchor, anchor, pivot, offset, size};
+}
+
+// Hierarchy order gives the label slots: [0] title, [1] description, [2] price, [3] word,
+// [4] time. Both button children are built shown, so the row gathers all five at start.
+void BuildRow(engine::World& world, GameObject& parent, Ability a, int index) {
+    const RowText* t = TextOf(a);
+    const float top = kRowGap + float(index) * (kRowHeight + kRowGap);
+    GameObject& row =
+        MakeImage(world, parent, RowName(a),
+                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-20, kRowHeight}}, v::kRowBackground)
+            .gameObject();
+    MakeLabel(world, row, "Title", Corner({0, 1}, {0, 1}, {400, 50}, {16, -12}),
+              t ? t->title : std::string(kAbilityNames[size_t(Index(a))]), kTitleFont, v::kTitle,
+              engine::TextAlign::Left);
+    MakeLabel(world, row, "Description", Corner({0, 0}, {0, 0}, {400, 60}, {16, 14}),
+              t ? t->description : "", kDescriptionFont, v::kCaption, engine::TextAlign::Left);
+
+    GameObject& button = MakeImage(world, row, "CastButton",
+                                   Corner({1, 1}, {1, 1}, kButtonSize, {-12, -12}), v::kBuyButton)
+                             .gameObject();
+    button.AddComponent<engine::Button>();
+    GameObject& price = MakeRect(world, button, "Price", Fill());
+    // The icon of the ability's currency, as the tower's ability component says.
+    const BaseAbility* ability =
+        AbilityManager::Instance ? AbilityManager::Instance->Get(a) : nullptr;
+    const bool ethereum = ability && ability->currency == Currency::Ethereum;
+    const char* icon = ethereum ? "ethereum" : "bitcoin";
+    MakeImage(world, price, "CurrencyIcon", Corner({0, 0.5f}, {0, 0.5f}, {44, 44}, {14, 0}),
+              {1, 1, 1, 1}, icon)
+        .raycastTarget = false;
+    MakeLabel(world, price, "PriceText", Corner({0, 0.5f}, {0, 0.5f}, {140, 60}, {62, 0}), "x0",
+              v::kRowFont, {1, 1, 1, 1}, engine::TextAlign::Left);
+    MakeLabel(world, button, "Word", Fill(), "Use", v::kRowFont);
+
+    MakeLabel(world, row, "Time", Corner({1, 0}, {1, 0}, {kButtonSize.x, 50}, {-12, 10}), "",
+              v::kRowFont, {0.5f, 0.5f, 0.5f, 1});
+    row.AddComponent<AbilityContainer>(a);
+}
+
+}  // namespace
+
+std::span<const Ability> AbilityRowsOf(AbilityRowSet set) {
+    if (set == AbilityRowSet::Mission) return kMissionSet;
+    return kHubSet;
+}
+
+void BuildAbilityRows(engine::World& world, GameObject& parent, AbilityRowSet set) {
+    int index = 0;
+    for (Ability a : AbilityRowsOf(set)) BuildRow(world, parent, a, index++);
+}
+
+AbilityContainer* FindAbilityRow(const GameObject& parent, Ability ability) {
+    GameObject* row = parent.FindChild(RowName(ability));
+    return row ? row->GetComponent<AbilityContainer>() : nullptr;
+}
+
+}  // namespace scenes

@@ -1,0 +1,33 @@
+// The ability rows of the hub's and the mission's ability menus, stacked from the top of a
+// parent rect. Each row is an object "AbilityRow_<Ability name>" (e.g. "AbilityRow_LandMine")
+// with an AbilityContainer, a title, a short description, the button "CastButton" (child 0
+// "Price": currency icon and "x<cost>"; child 1 "Word": "Use", "Active!" or "Cool Down") and
+// the time label.
+//
+// The sets. Mission: the two boosts, the land mine, and the shock wave last (its row is hidden
+// until the research is complete, so hiding it leaves no gap). Hub: the two boosts only; their
+// active time runs on play time everywhere, so a boost bought just before a mission carries
+// into it, while the mine and the shock wave need the field. The rewarded-advert abilities
+// have no advert service in this build, so neither set offers them yet.
+#pragma once
+
+#include <span>
+
+#include "engine/core/world.h"
+#include "game/progress/game_types.h"
+
+class AbilityContainer;
+
+namespace scenes {
+
+enum class AbilityRowSet { Hub, Mission };
+
+// The abilities a set offers, top to bottom.
+std::span<const Ability> AbilityRowsOf(AbilityRowSet set);
+
+void BuildAbilityRows(engine::World& world, engine::GameObject& parent, AbilityRowSet set);
+
+// The row of `ability` among parent's children, or null.
+AbilityContainer* FindAbilityRow(const engine::GameObject& parent, Ability ability);
+
+}  // namespace scenes
