@@ -14,6 +14,7 @@
 #include "game/economy/research_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
+#include "game/ui/menu_manager.h"
 
 namespace {
 
@@ -443,7 +444,8 @@ bool TheTower::LoadFromString(std::string savedData) {
     saveLoaded_ = true;
 
     RescaleTower(false);
-    // The title screen's camera offset follows the tower's size: the title screen wires it.
+    // The title screen's orbit follows the tower's size.
+    if (MenuManager::Instance) MenuManager::Instance->CalculateCamOffset();
     if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
     if (AbilityManager::Instance) AbilityManager::Instance->Init();
     return true;

@@ -142,7 +142,8 @@ TEST_F(SaveGame, SaveStringsInARowKeepThePlayTime) {
 }
 
 TEST_F(SaveGame, LoadKeepsTheAnchorAndRefreshesWhatDependsOnTheRecord) {
-    engine.RunSteps(60);  // game clock running, the play time never anchored
+    engine.RunSteps(60);  // game clock running (the title screen's own load may have anchored)
+    const double anchor = tower().LastSave;
     SaveRecord r;
     r.totalPlaytime = 1000;
     r.towerStats[Index(Stat::Firewall)] = 40;
@@ -151,10 +152,10 @@ TEST_F(SaveGame, LoadKeepsTheAnchorAndRefreshesWhatDependsOnTheRecord) {
     r.abilities[Index(Ability::BoostMorale)] = 990;
     ASSERT_TRUE(tower().LoadFromString(FormatSaveString(r)));
 
-    // The stored play time plus the game clock since the last anchoring (none yet).
-    ASSERT_EQ(tower().LastSave, 0.0);
-    EXPECT_NEAR(tower().TotalPlaytime(), 1000.0 + VornTime::Time(), 1e-9);
-    EXPECT_GT(VornTime::Time(), 1.0);
+    // The stored play time plus the game clock since the last anchoring; a load keeps it.
+    ASSERT_EQ(tower().LastSave, anchor);
+    EXPECT_NEAR(tower().TotalPlaytime(), 1000.0 + VornTime::Time() - anchor, 1e-9);
+    EXPECT_GT(VornTime::Time() - anchor, 0.5);
     EXPECT_FLOAT_EQ(tower().transform().localScale.x, tower().GetTowerWidth());
     EXPECT_FLOAT_EQ(tower().transform().localScale.y, tower().GetTowerHeight());
     EXPECT_FLOAT_EQ(tower().GetTowerWidth(), 1.0f + 40 * 0.025f);
