@@ -16,6 +16,7 @@
 #include "game/scenes/scenes.h"
 #include "game/services/local_games_service.h"
 #include "game/services/settings.h"
+#include "game/ui/hub_manager.h"
 
 namespace app {
 
@@ -42,6 +43,9 @@ bool GameApp::Boot(std::string* error) {
     world.SetService<engine::PreferenceStore>(prefs_.get());
     world.SetService<engine::SaveFile>(saveFile_.get());
     world.SetService<Settings>(settings_.get());
+    cheats_ = std::make_unique<HubCheats>();
+    cheats_->enabled = options_.cheats;
+    world.SetService<HubCheats>(cheats_.get());
     engine_->AddStepHook([this] { games_->Pump(); });
     RegisterGameScenes(*engine_);
     engine_->LoadSceneNow(kStartupScene);

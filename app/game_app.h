@@ -14,6 +14,7 @@ class SaveFile;
 }  // namespace engine
 class LocalGamesService;
 struct Settings;
+struct HubCheats;
 
 namespace app {
 
@@ -34,6 +35,7 @@ class GameApp {
     Options options_;
     std::string dataDir_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<HubCheats> cheats_;  // --cheats: the hub's developer cheat key
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::SaveFile> saveFile_;
     std::unique_ptr<LocalGamesService> games_;

@@ -1,12 +1,333 @@
-// The "Hub" scene.
+// The "Hub" scene: the frame, the 3D set with its five stations (hub_set.cpp), one menu per
+// station under "UIRoot", the corner balances, the back, options, like and rate controls, the
+// options dialog and the HubManager that binds them. Values come from hub_values.h and the
+// mission HUD's look from game_hud_values.h.
+//
+// Names others rely on: the stations "MissionTerminal", "TowerConsole", "LootVault",
+// "ResearchLab", "AbilityBay"; the mission menu's buttons "Start_Easy" ... "Start_Insane"
+// (captions "Easy", "Medium", "Hard", "Insane") and "ResetWaveButton" ("Reset Wave"); the
+// tower rows "TowerStatRow_<Stat>" with "LevelUpButton", the loot rows "LootMenuRow_<Loot>"
+// under "LootRows" with "SellButton", "ConvertDownButton", "ConvertUpButton"; the empty rects
+// "ResearchRows" and "AbilityRows" holding the research and ability rows; "BackButton" ("Back"),
+// "OptionButton" ("Options"), "LikeButton", "RateButton", and the dialog "OptionMenu" with
+// "MainMenuButton" ("Main Menu") and "CancelButton" ("Cancel").
+#include <array>
+#include <string>
+
+#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/ui.h"
+#include "game/economy/loot_menu_container.h"
+#include "game/economy/stats_helper.h"
+#include "game/economy/tower_stat_container.h"
+#include "game/scenes/ability_rows.h"
+#include "game/scenes/game_hud_values.h"
+#include "game/scenes/hub_values.h"
+#include "game/scenes/research_rows.h"
 #include "game/scenes/scene_frame.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/widgets.h"
+#include "game/services/settings.h"
+#include "game/ui/hub_manager.h"
+#include "game/ui/hub_object.h"
 
 namespace scenes {
 
+// hub_set.cpp: the set and the stations, in hub_values::kStations order.
+std::array<HubObject*, 5> BuildHubSet(engine::World& world);
+
+namespace {
+
+namespace v = hub_values;
+namespace look = hud_values;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+enum StationIndex { kMission, kTower, kLoot, kResearch, kAbility };
+
+Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
+    return {anchor, anchor, pivot, offset, size};
+}
+// A row across the parent's width, `top` units below its top edge.
+Place RowAt(float top, float height, float inset = 20) {
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height}};
+}
+// A box at the left of a row, `x` units from its left edge.
+Place InRow(float x, float width, float height = 60) {
+    return Corner({0, 0.5f}, {0, 0.5f}, {width, height}, {x, 0});
+}
+// A box at the right of a row, its right edge `x` units from the row's right edge.
+Place FromRight(float x, float width, float height = 60) {
+    return Corner({1, 0.5f}, {1, 0.5f}, {width, height}, {-x, 0});
+}
+
+const engine::Color kWhite{1, 1, 1, 1};
+
+struct Menu {
+    GameObject* root = nullptr;
+    engine::Text* balance = nullptr;  // null for menus that show no balance
+};
+
+// A menu panel on the right of the screen, hidden until its station fades it in.
+Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool withBalance) {
+    GameObject& root =
+        MakeRect(world, uiRoot, std::string(station.menuName),
+                 Corner({1, 0.5f}, {1, 0.5f}, v::kMenuSize, {-v::kMenuMargin, -v::kMenuDrop}));
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    group.alpha = 0;  // the hub object hides it at start; this keeps the first frame clean
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    root.AddComponent<engine::Image>().color = look::kPanelBackground;
+    MakeLabel(world, root, "Title", Corner({0, 1}, {0, 1}, {600, 80}, {30, -20}),
+              std::string(station.title), v::kMenuTitleFont, look::kTitle, engine::TextAlign::Left);
+    const engine::Color accent{station.accent.x, station.accent.y, station.accent.z, 1};
+    MakeImage(world, root, "TitleBar", RowAt(104, 4, 30), accent).raycastTarget = false;
+    Menu m{&root, nullptr};
+    if (withBalance) {
+        GameObject& box =
+            MakeRect(world, root, "Balance", Corner({1, 1}, {1, 1}, {330, 70}, {-30, -25}));
+        MakeImage(world, box, "BitcoinIcon", InRow(0, 50, 50), look::kTitle, "bitcoin")
+            .raycastTarget = false;
+        m.balance = &MakeLabel(world, box, "BitcoinText", InRow(62, 268, 60), "0", look::kLabelFont,
+                               kWhite, engine::TextAlign::Left);
+    }
+    return m;
+}
+
+void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub) {
+    GameObject& root = *menu.root;
+    hub.startingWaveText = &MakeLabel(world, root, "StartingWaveText", RowAt(150, 60, 40), "", 40,
+                                      kWhite, engine::TextAlign::Left);
+    hub.resetWaveText = &MakeLabel(world, root, "ResetWaveText", RowAt(220, 50, 40), "",
+                                   look::kRowFont, look::kCaption, engine::TextAlign::Left);
+    engine::Button& reset =
+        MakeButton(world, root, "ResetWaveButton", Corner({1, 1}, {1, 1}, {280, 80}, {-40, -190}),
+                   "Reset Wave", look::kSellButton, look::kRowFont);
+    reset.AddListener([&hub] { hub.OnResetWaveButton(); });
+    MakeLabel(world, root, "ResetNote", RowAt(290, 40, 40),
+              "Resetting starts your next missions from wave 0 and pays a tenth of the wave.", 22,
+              look::kCaption, engine::TextAlign::Left);
+
+    MakeLabel(world, root, "StartCaption", RowAt(370, 50, 40), "Start a mission", 36, look::kTitle,
+              engine::TextAlign::Left);
+    const engine::Color colours[] = {v::kEasy, v::kMedium, v::kHard, v::kInsane};
+    for (size_t i = 0; i < v::kDifficultyButtons.size(); ++i) {
+        const std::string diff(v::kDifficultyButtons[i]);
+        const float x = i % 2 == 0 ? -220.0f : 220.0f;
+        const float y = i < 2 ? -100.0f : -270.0f;
+        engine::Button& start =
+            MakeButton(world, root, "Start_" + diff, At({0.5f, 0.5f}, {400, 140}, {x, y}), diff,
+                       colours[i], 48);
+        // The caption sits high; a note on the rewards below it.
+        auto* caption =
+            start.gameObject().FindChild("Label")->GetComponent<engine::RectTransform>();
+        caption->anchoredPosition = {0, 18};
+        MakeLabel(world, start.gameObject(), "Note", At({0.5f, 0}, {380, 40}, {0, 30}),
+                  std::string(v::kDifficultyNotes[i]), 24, {1, 1, 1, 0.85f});
+        start.AddListener([&hub, diff] { hub.StartMission(diff); });
+    }
+}
+
+void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console) {
+    console.bitcoinText = menu.balance;
+    for (int s = 0; s < kStatCount; ++s) {
+        const std::string name(kStatNames[size_t(s)]);
+        GameObject& row =
+            MakeImage(world, *menu.root, "TowerStatRow_" + name,
+                      RowAt(v::kMenuContentTop + float(s) * (v::kStatRowHeight + v::kStatRowGap),
+                            v::kStatRowHeight),
+                      look::kRowBackground)
+                .gameObject();
+        engine::Image& icon = MakeImage(world, row, "Icon", InRow(16, 56, 56), kWhite,
+                                        std::string(v::kStatIcons[size_t(s)]));
+        icon.raycastTarget = false;
+        MakeLabel(world, row, "Name", InRow(90, 300), name, 32, kWhite, engine::TextAlign::Left);
+        engine::Text& level = MakeLabel(world, row, "Level", InRow(400, 170), "Lv. 0",
+                                        look::kRowFont, look::kCaption, engine::TextAlign::Left);
+        engine::Button& buy = MakeButton(world, row, "LevelUpButton", FromRight(12, 260, 60), "",
+                                         look::kBuyButton, look::kRowFont);
+        TowerStatContainer& c = row.AddComponent<TowerStatContainer>();
+        c.stat = Stat(s);
+        c.levelText = &level;
+        c.bitcoinCostText = buy.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+        c.panelGoldText = menu.balance;
+        c.statIcon = &icon;
+        c.levelUpBtn = &buy;
+    }
+}
+
+void BuildLootMenu(World& world, const Menu& menu) {
+    const float height = float(kLootCount) * (v::kLootRowHeight + v::kLootRowGap);
+    // The rows are siblings in Loot order under this one parent: conversions find their
+    // neighbours by sibling index.
+    GameObject& rows = MakeRect(world, *menu.root, "LootRows",
+                                {{0, 1}, {1, 1}, {0.5f, 1}, {0, -v::kMenuContentTop}, {0, height}});
+    const StatsHelper* stats = StatsHelper::Instance;
+    for (int l = 0; l < kLootCount; ++l) {
+        const std::string name(kLootNames[size_t(l)]);
+        GameObject& row =
+            MakeImage(world, rows, "LootMenuRow_" + name,
+                      RowAt(float(l) * (v::kLootRowHeight + v::kLootRowGap), v::kLootRowHeight),
+                      look::kRowBackground)
+                .gameObject();
+        std::string icon;
+        if (stats && size_t(l) < stats->lootSprites.size()) icon = stats->lootSprites[size_t(l)];
+        MakeImage(world, row, "Icon", InRow(14, 48, 48), kWhite, icon).raycastTarget = false;
+        MakeLabel(world, row, "Name", InRow(74, 250), name, look::kRowFont, kWhite,
+                  engine::TextAlign::Left);
+        engine::Text& amount = MakeLabel(world, row, "Amount", InRow(320, 130), "x0",
+                                         look::kRowFont, look::kTitle, engine::TextAlign::Left);
+        engine::Button& up = MakeButton(world, row, "ConvertUpButton", FromRight(10, 120, 58),
+                                        "Up\n10:5", look::kButton, 20);
+        engine::Button& sell = MakeButton(world, row, "SellButton", FromRight(140, 210, 58),
+                                          "Sell\nx0", look::kSellButton, 22);
+        engine::Button& down = MakeButton(world, row, "ConvertDownButton", FromRight(360, 120, 58),
+                                          "Down\n10:20", look::kButton, 20);
+        LootMenuContainer& c = row.AddComponent<LootMenuContainer>();
+        c.loot = Loot(l);
+        c.lootAmount = &amount;
+        c.sellButton = &sell;
+        c.sellButtonText = sell.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+        c.convertDown = &down;
+        c.convertUp = &up;
+    }
+}
+
+// The rect a row builder fills with `slots` rows.
+GameObject& BuildRowSlot(World& world, const Menu& menu, const char* name, int slots,
+                         float rowHeight) {
+    return MakeRect(
+        world, *menu.root, name,
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -v::kMenuContentTop}, {-40, float(slots) * rowHeight}});
+}
+
+// Always on screen: the two balances in the top-left corner.
+engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub) {
+    GameObject& box = MakeImage(world, uiRoot, "Currencies",
+                                Corner({0, 1}, {0, 1}, {460, 130}, {look::kEdgeMargin, -24}),
+                                look::kPanelBackground)
+                          .gameObject();
+    box.GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* bitcoin = nullptr;
+    const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};
+    for (int c = 0; c < kCurrencyCount; ++c) {
+        const std::string name(kCurrencyNames[size_t(c)]);
+        GameObject& row = MakeRect(world, box, name, RowAt(8 + float(c) * 58, 54, 10));
+        MakeImage(world, row, name + "Icon", InRow(0, 44, 44), kWhite, icons[c]).raycastTarget =
+            false;
+        MakeLabel(world, row, name + "Caption", InRow(54, 170, 52), name, look::kCaptionFont,
+                  look::kCaption, engine::TextAlign::Left);
+        engine::Text& value = MakeLabel(world, row, name + "Text", InRow(214, 226, 52), "0",
+                                        look::kLabelFont, kWhite, engine::TextAlign::Right);
+        if (c == Index(Currency::Bitcoin)) bitcoin = &value;
+        if (c == Index(Currency::Ethereum)) hub.panelEthereumText = &value;
+    }
+    MakeLabel(world, uiRoot, "HubTitle", Corner({0.5f, 1}, {0.5f, 1}, {700, 70}, {0, -24}),
+              "Firewall HQ", 52, look::kTitle);
+    hub.overviewHint =
+        &MakeLabel(world, uiRoot, "HubHint", Corner({0.5f, 1}, {0.5f, 1}, {900, 40}, {0, -92}),
+                   "Tap a station to open it", look::kCaptionFont, look::kCaption)
+             .gameObject();
+    return *bitcoin;
+}
+
+void BuildControls(World& world, GameObject& uiRoot, HubManager& hub) {
+    engine::Button& back =
+        MakeButton(world, uiRoot, "BackButton",
+                   Corner({0, 0}, {0, 0}, v::kBackButtonSize, {look::kEdgeMargin, 40}), "Back",
+                   look::kButton, 40);
+    back.AddListener([&hub] { hub.DropMenu(); });
+    hub.backBtn = &back;
+
+    engine::Button& options = MakeButton(
+        world, uiRoot, "OptionButton", Corner({1, 1}, {1, 1}, {220, 80}, {-look::kEdgeMargin, -24}),
+        "Options", look::kButton);
+    options.AddListener([&hub] { hub.OnOption(); });
+
+    engine::Button& like =
+        MakeButton(world, uiRoot, "LikeButton",
+                   Corner({1, 0}, {1, 0}, v::kLinkButtonSize, {-look::kEdgeMargin - 230, 8}),
+                   "Like Us", v::kLinkButton, 28);
+    like.AddListener([&hub] { hub.OnLikeButton(); });
+    engine::Button& rate =
+        MakeButton(world, uiRoot, "RateButton",
+                   Corner({1, 0}, {1, 0}, v::kLinkButtonSize, {-look::kEdgeMargin, 8}), "Rate Game",
+                   v::kLinkButton, 28);
+    rate.AddListener([&hub] { hub.OnRateButton(); });
+}
+
+// The options dialog, last under the root so it covers everything; its first label is the
+// question.
+void BuildOptionMenu(World& world, GameObject& uiRoot, HubManager& hub) {
+    GameObject& modal =
+        MakeImage(world, uiRoot, "OptionMenu", Fill(), look::kModalBackdrop).gameObject();
+    GameObject& dialog =
+        MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, {860, 380}), look::kDialog).gameObject();
+    MakeLabel(world, dialog, "Message", At({0.5f, 1}, {800, 160}, {0, -110}),
+              "Return to Main Menu?", 48);
+    engine::Button& toMenu =
+        MakeButton(world, dialog, "MainMenuButton", At({0.5f, 0}, {340, 100}, {-190, 90}),
+                   "Main Menu", look::kLeaveButton);
+    toMenu.AddListener([&hub] { hub.ToMainMenu(); });
+    engine::Button& cancel =
+        MakeButton(world, dialog, "CancelButton", At({0.5f, 0}, {340, 100}, {190, 90}), "Cancel",
+                   look::kButton);
+    cancel.AddListener([&hub] { hub.OnOption(); });
+    modal.SetActive(false);
+    hub.optionMenu = &modal;
+}
+
+const Settings& SettingsOf(const World& world) {
+    static const Settings defaults;
+    const Settings* configured = world.Get<Settings>();
+    return configured ? *configured : defaults;
+}
+
+}  // namespace
+
 void BuildHub(engine::Engine& engine) {
-    BuildSceneFrame(engine.world(), {0, 6, -12}, {0, 1, 0});
+    World& world = engine.world();
+    const SceneFrame frame = BuildSceneFrame(world, v::kOverviewPosition, v::kOverviewLookAt);
+    GameObject& uiRoot = *frame.uiRoot;
+    if (auto* camera = frame.camera->GetComponent<engine::Camera>()) camera->clearColor = v::kSky;
+
+    GameObject& overview = world.CreateObject("OverviewWaypoint");
+    overview.transform.localPosition = frame.camera->transform.localPosition;
+    overview.transform.localRotation = frame.camera->transform.localRotation;
+
+    const std::array<HubObject*, 5> stations = BuildHubSet(world);
+
+    HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
+    const Settings& settings = SettingsOf(world);
+    hub.likeUrl = settings.likeLink;
+    hub.rateUrl = settings.rateLink;
+    hub.defaultCameraWayPoint = &overview;
+
+    engine::Text& cornerBitcoin = BuildCorner(world, uiRoot, hub);
+    BuildControls(world, uiRoot, hub);
+
+    std::array<Menu, 5> menus;
+    for (size_t i = 0; i < menus.size(); ++i) {
+        menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission);
+        stations[i]->menu = menus[i].root;
+    }
+    BuildMissionMenu(world, menus[kMission], hub);
+    BuildTowerMenu(world, menus[kTower], static_cast<HubObjectTowerStat&>(*stations[kTower]));
+    BuildLootMenu(world, menus[kLoot]);
+    BuildResearchRows(world, BuildRowSlot(world, menus[kResearch], "ResearchRows",
+                                          v::kResearchRowSlots, v::kResearchRowHeight));
+    BuildAbilityRows(
+        world,
+        BuildRowSlot(world, menus[kAbility], "AbilityRows",
+                     int(AbilityRowsOf(AbilityRowSet::Hub).size()), v::kAbilityRowHeight),
+        AbilityRowSet::Hub);
+
+    // One balance per menu that shows it, then the corner's.
+    for (size_t i = kTower; i < menus.size(); ++i) hub.panelGoldText.push_back(menus[i].balance);
+    hub.panelGoldText.push_back(&cornerBitcoin);
+
+    BuildOptionMenu(world, uiRoot, hub);
 }
 
 }  // namespace scenes

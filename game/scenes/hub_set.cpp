@@ -1,0 +1,173 @@
+// The hub's 3D set: ground, plaza, perimeter wall and the five stations, each a hub object on
+// the layer "HubObject" with a box collider and a camera viewpoint of its own.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/scenes/hub_values.h"
+#include "game/ui/hub_object.h"
+
+namespace scenes {
+
+namespace {
+
+namespace v = hub_values;
+using engine::GameObject;
+using engine::Vec3;
+using engine::Vec4;
+using engine::World;
+
+GameObject& Part(World& world, GameObject* parent, std::string name,
+                 const std::shared_ptr<engine::Mesh>& mesh, const Vec4& colour, Vec3 position,
+                 engine::Quat rotation = engine::kIdentity) {
+    GameObject& o = world.CreateObject(std::move(name), parent);
+    o.transform.localPosition = position;
+    o.transform.localRotation = rotation;
+    o.AddComponent<engine::MeshFilter>(mesh);
+    o.AddComponent<engine::MeshRenderer>(colour);
+    return o;
+}
+
+Vec4 Dim(const Vec4& c, float f) {
+    return {c.x * f, c.y * f, c.z * f, c.w};
+}
+
+// Local meshes are built about the station's centre; y = -h/2 is the ground.
+void MissionTerminalLook(World& w, GameObject& o, const v::Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Desk", engine::MakeBox({2.4f, 1.1f, 1.3f}), s.colour, {0, g + 0.55f, 0});
+    Part(w, &o, "Keyboard", engine::MakeBox({1.8f, 0.06f, 0.5f}), Dim(s.accent, 0.6f),
+         {0, g + 1.13f, -0.3f});
+    Part(w, &o, "Screen", engine::MakeBox({2.4f, 1.3f, 0.12f}), s.accent, {0, g + 1.85f, 0.35f},
+         engine::EulerDegrees(-15, 0, 0));
+    Part(w, &o, "Frame", engine::MakeBox({2.6f, 1.45f, 0.1f}), Dim(s.colour, 0.7f),
+         {0, g + 1.85f, 0.45f}, engine::EulerDegrees(-15, 0, 0));
+}
+
+void TowerConsoleLook(World& w, GameObject& o, const v::Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Pillar", engine::MakeCylinder(0.6f, 2.0f, 20), s.colour, {0, g + 1.0f, 0});
+    Part(w, &o, "Ring", engine::MakeCylinder(0.95f, 0.12f, 28), s.accent, {0, g + 1.6f, 0});
+    Part(w, &o, "Core", engine::MakeSphere(0.45f, 18, 12), s.accent, {0, g + 2.35f, 0});
+    Part(w, &o, "Base", engine::MakeCylinder(1.05f, 0.2f, 28), Dim(s.colour, 0.7f),
+         {0, g + 0.1f, 0});
+}
+
+void LootVaultLook(World& w, GameObject& o, const v::Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Body", engine::MakeBox({3.0f, 2.8f, 3.0f}), s.colour, {0, g + 1.4f, 0});
+    Part(w, &o, "Door", engine::MakeCylinder(0.95f, 0.15f, 32), Dim(s.accent, 0.8f),
+         {0, g + 1.4f, -1.55f}, engine::EulerDegrees(90, 0, 0));
+    Part(w, &o, "Wheel", engine::MakeCylinder(0.3f, 0.2f, 16), s.accent, {0, g + 1.4f, -1.66f},
+         engine::EulerDegrees(90, 0, 0));
+    Part(w, &o, "Trim", engine::MakeBox({3.1f, 0.15f, 3.1f}), s.accent, {0, g + 2.75f, 0});
+}
+
+void ResearchLabLook(World& w, GameObject& o, const v::Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Base", engine::MakeCylinder(1.6f, 1.2f, 28), s.colour, {0, g + 0.6f, 0});
+    Part(w, &o, "Dome", engine::MakeSphere(1.45f, 24, 14), Dim(s.accent, 0.75f), {0, g + 1.25f, 0});
+    Part(w, &o, "Antenna", engine::MakeCylinder(0.06f, 1.0f, 8), s.colour, {0, g + 3.0f, 0});
+    Part(w, &o, "Beacon", engine::MakeSphere(0.14f, 10, 6), s.accent, {0, g + 3.5f, 0});
+}
+
+void AbilityBayLook(World& w, GameObject& o, const v::Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Pad", engine::MakeBox({4.0f, 0.3f, 2.8f}), s.colour, {0, g + 0.15f, 0});
+    Part(w, &o, "Stripe", engine::MakeBox({3.2f, 0.02f, 0.2f}), s.accent, {0, g + 0.31f, -0.8f});
+    Part(w, &o, "Launcher", engine::MakeBox({1.4f, 0.9f, 1.6f}), Dim(s.colour, 1.3f),
+         {0, g + 0.75f, 0.2f});
+    Part(w, &o, "Dish", engine::MakeSphere(0.7f, 18, 10), s.accent, {0, g + 1.6f, 0.2f});
+    for (float x : {-1.7f, 1.7f})
+        Part(w, &o, "Pylon", engine::MakeCylinder(0.12f, 2.2f, 10), Dim(s.colour, 1.4f),
+             {x, g + 1.1f, 1.1f});
+}
+
+using LookFn = void (*)(World&, GameObject&, const v::Station&);
+
+// The station turns its front (-Z) towards the overview camera; its viewpoint stands in front
+// of it and looks a little to its right, so the menu on the right of the screen leaves it seen.
+void BuildStation(World& world, const v::Station& s, LookFn look, HubObject& hub,
+                  GameObject& station) {
+    Vec3 toCamera = v::kOverviewPosition - s.position;
+    toCamera.y = 0;
+    toCamera = glm::normalize(toCamera);
+    station.layer = engine::Layers::NameToLayer(v::kHubObjectLayer);
+    station.transform.localPosition = s.position + Vec3(0, s.size.y / 2, 0);
+    station.transform.localRotation = engine::LookRotation(-toCamera);
+    auto& box = station.AddComponent<engine::BoxCollider>();
+    box.size = s.size;
+    box.isTrigger = false;  // found by the selection ray; no trigger contacts
+    look(world, station, s);
+
+    GameObject& waypoint = world.CreateObject(std::string(s.name) + "Waypoint");
+    const Vec3 centre = station.transform.localPosition;
+    const float distance = v::kViewpointDistance + v::kViewpointPerHeight * s.size.y;
+    const Vec3 eye = centre + toCamera * distance + Vec3(0, v::kViewpointHeight, 0);
+    const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), -toCamera));
+    waypoint.transform.localPosition = eye;
+    waypoint.transform.localRotation =
+        engine::LookRotation(centre + right * v::kViewpointSideLook - eye);
+    hub.waypoint = &waypoint;
+}
+
+void BuildGrounds(World& world) {
+    Part(world, nullptr, "Ground", engine::MakePlane(v::kGroundSize, v::kGroundSize),
+         v::kGroundColour, {0, 0, 0});
+    Part(world, nullptr, "Plaza", engine::MakeDisc(v::kPlazaRadius, 40), v::kPlazaColour,
+         {0, 0.05f, 0});
+    Part(world, nullptr, "PlazaRing", engine::MakeCylinder(v::kPlazaRadius + 0.2f, 0.06f, 40),
+         v::kCableColour, {0, 0.0f, 0});
+    // Data cables from the plaza to each station.
+    for (const v::Station* s : v::kStations) {
+        const Vec3 to(s->position.x, 0, s->position.z);
+        const float length = glm::length(to) - v::kPlazaRadius;
+        const Vec3 mid = glm::normalize(to) * (v::kPlazaRadius + length / 2);
+        Part(world, nullptr, "Cable", engine::MakeBox({0.18f, 0.04f, length}), v::kCableColour,
+             {mid.x, 0.02f, mid.z}, engine::LookRotation(to));
+    }
+    // A perimeter wall with lit pylons; the segment straight behind the camera is left open.
+    const auto wall = engine::MakeBox({6.8f, 1.6f, 0.6f});
+    const auto pylon = engine::MakeCylinder(0.25f, 3.0f, 12);
+    const auto lamp = engine::MakeSphere(0.3f, 12, 8);
+    for (int i = 0; i < v::kWallSegments; ++i) {
+        const float a = glm::radians(360.0f * float(i) / float(v::kWallSegments));
+        const Vec3 p(v::kWallRadius * std::sin(a), 0, v::kWallRadius * std::cos(a));
+        if (p.z < -v::kWallRadius * 0.8f) continue;
+        Part(world, nullptr, "Wall", wall, v::kWallColour, {p.x, 0.8f, p.z},
+             engine::LookRotation(-p));
+        const float b = a + glm::radians(180.0f / float(v::kWallSegments));
+        const Vec3 q(v::kWallRadius * std::sin(b), 0, v::kWallRadius * std::cos(b));
+        if (q.z < -v::kWallRadius * 0.8f) continue;
+        Part(world, nullptr, "Pylon", pylon, v::kWallColour, {q.x, 1.5f, q.z});
+        Part(world, nullptr, "Lamp", lamp, v::kPylonLight, {q.x, 3.2f, q.z});
+    }
+}
+
+}  // namespace
+
+// The set and its stations, in kStations order; the menus are the scene builder's.
+std::array<HubObject*, 5> BuildHubSet(World& world) {
+    BuildGrounds(world);
+    const LookFn looks[] = {MissionTerminalLook, TowerConsoleLook, LootVaultLook, ResearchLabLook,
+                            AbilityBayLook};
+    std::array<HubObject*, 5> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const v::Station& s = *v::kStations[i];
+        GameObject& o = world.CreateObject(std::string(s.name));
+        // The tower console also shows the balance when it opens.
+        HubObject& hub = s.name == v::kTowerConsole.name ? o.AddComponent<HubObjectTowerStat>()
+                                                         : o.AddComponent<HubObject>();
+        BuildStation(world, s, looks[i], hub, o);
+        out[i] = &hub;
+    }
+    return out;
+}
+
+}  // namespace scenes
