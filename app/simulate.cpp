@@ -1,5 +1,5 @@
-// The simulator: boots the game on the headless platform, loads "Game" (the title screen and
-// the hub have no content yet), and lets a scripted player press buttons until the tower falls.
+// The simulator: boots the game on the headless platform and lets a scripted player walk
+// from the title screen through the hub into missions, pressing the real buttons.
 #include "app/simulate.h"
 
 #include <cinttypes>
@@ -7,93 +7,18 @@
 #include <iostream>
 
 #include "app/game_app.h"
-#include "engine/backend/headless/driver.h"
+#include "app/scripted_player.h"
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/core/game_object.h"
-#include "engine/ui/ui.h"
-#include "game/economy/loot_manager.h"
-#include "game/economy/stats_helper.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
-#include "game/scenes/game_hud.h"
-#include "game/ui/game_ui.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kStatPanel = 0;
-constexpr int kLootPanel = 1;
-// Steps a scene change may take before the simulator gives up on it.
-constexpr int kSceneWait = 10;
-
-// Presses buttons the way a player would: every press goes through the pointer.
-class ScriptedPlayer {
-  public:
-    ScriptedPlayer(engine::Engine& engine, engine::HeadlessPlatform& platform, bool greedy)
-        : engine_(engine), driver_(engine, platform), greedy_(greedy) {}
-
-    // One decision; true when it pressed something (a press takes a step of its own).
-    bool Act() {
-        if (!greedy_) return false;
-        const TheTower* tower = TheTower::Instance;
-        const GameManager* director = GameManager::Instance;
-        if (!tower || !director || !director->isAlive() || !GameUI::Instance) return false;
-        if (PopUpManager::Instance && PopUpManager::Instance->shown()) return false;
-        return SellLoot(*tower) || BuyCheapest(*tower);
-    }
-
-    bool Click(engine::GameObject* widget) { return widget && driver_.Click(widget); }
-
-  private:
-    bool PanelShown(int panel) const {
-        const GameUI* hud = GameUI::Instance;
-        return panel < int(hud->panels.size()) && hud->panels[size_t(panel)]->activeInHierarchy();
-    }
-    // Clicks the panel's tab when another panel is shown; true when that took a step.
-    bool ShowPanel(int panel) {
-        if (PanelShown(panel)) return false;
-        const GameUI* hud = GameUI::Instance;
-        if (panel >= int(hud->buttons.size())) return false;
-        return Click(&hud->buttons[size_t(panel)]->gameObject());
-    }
-
-    // Only the mission's unlocked kinds have a row to sell from; they are the first ones.
-    bool SellLoot(const TheTower& tower) {
-        const int unlocked =
-            LootManager::Instance ? LootManager::Instance->GetUnlockedLootAmount() : 0;
-        for (int k = 0; k < unlocked && k < int(tower.Loots.size()); ++k) {
-            if (tower.Loots[size_t(k)] <= 0) continue;
-            if (ShowPanel(kLootPanel)) return true;
-            if (Click(scenes::FindLootSellButton(engine_.world(), Loot(k)))) return true;
-        }
-        return false;
-    }
-
-    bool BuyCheapest(const TheTower& tower) {
-        const StatsHelper* stats = StatsHelper::Instance;
-        if (!stats || tower.Currencies.empty()) return false;
-        int best = -1, bestPrice = 0;
-        for (int s = 0; s < kStatCount && s < int(tower.TowerStats.size()); ++s) {
-            const int level = tower.TowerStats[size_t(s)];
-            if (level >= stats->GetStatMaxLevel(Stat(s))) continue;
-            const int price = stats->GetPrice(level);
-            if (best < 0 || price < bestPrice) {
-                best = s;
-                bestPrice = price;
-            }
-        }
-        if (best < 0 || tower.Currencies[Index(Currency::Bitcoin)] < bestPrice) return false;
-        if (ShowPanel(kStatPanel)) return true;
-        return Click(scenes::FindStatBuyButton(engine_.world(), Stat(best)));
-    }
-
-    engine::Engine& engine_;
-    engine::HeadlessDriver driver_;
-    bool greedy_;
-};
+// Steps the boot may take to reach the title screen.
+constexpr int kBootWait = 10;
 
 struct Line {
     int mission;
@@ -137,17 +62,27 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
     }
     engine::Engine& engine = game.engine();
     engine::World& world = engine.world();
-    if (!StepUntil(engine, kSceneWait,
+    if (!StepUntil(engine, kBootWait,
                    [&] { return TheTower::Instance && world.activeScene() == "Menu"; })) {
         std::fprintf(stderr, "firewall-defence: the game did not reach its title screen\n");
         return 1;
     }
+    ScriptedPlayer player(engine, platform, options.strategy == "greedy");
+    if (!player.WaitForTitleMenu()) {
+        std::fprintf(stderr, "firewall-defence: the title screen never offered \"Play\"\n");
+        return 1;
+    }
+    // The save has loaded by now, so the starting wave asked for is not overwritten.
     TheTower& tower = *TheTower::Instance;
+    if (options.startWave >= 0) tower.StartingLevel = options.startWave;
+    if (!player.PlayFromTitle()) {
+        std::fprintf(stderr, "firewall-defence: \"Play\" did not lead to the hub\n");
+        return 1;
+    }
     Difficulty difficulty = Difficulty::Easy;
     ParseDifficulty(options.difficulty, difficulty);
-    if (options.startWave >= 0) tower.StartingLevel = options.startWave;
+    const std::string difficultyName(DifficultyName(difficulty));
 
-    ScriptedPlayer player(engine, platform, options.strategy == "greedy");
     const uint64_t firstStep = world.time().frameCount;
     auto stepsLeft = [&] {
         return options.maxSteps <= 0 ||
@@ -155,12 +90,8 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
     };
 
     for (int m = 1; m <= options.missions; ++m) {
-        // No hub yet to choose the difficulty in: the simulator sets it as the hub would.
-        tower.ChosenDifficulty = difficulty;
-        engine.LoadScene("Game");
-        if (!StepUntil(engine, kSceneWait,
-                       [] { return GameManager::Instance && GameManager::Instance->started(); })) {
-            std::fprintf(stderr, "firewall-defence: the mission scene did not start\n");
+        if (!player.StartMissionFromHub(difficultyName)) {
+            std::fprintf(stderr, "firewall-defence: the hub did not start a mission\n");
             return 1;
         }
         const GameManager* director = GameManager::Instance;
@@ -174,13 +105,7 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
                          options.maxSteps, m);
             break;
         }
-        // The recap's button leads to the hub; from there the next mission begins.
-        engine::GameObject* back = nullptr;
-        if (director->recapMenu)
-            if (auto* b = director->recapMenu->GetComponentInChildren<engine::Button>())
-                back = &b->gameObject();
-        if (!player.Click(back) ||
-            !StepUntil(engine, kSceneWait, [&] { return world.activeScene() == "Hub"; })) {
+        if (!player.BackToHubFromRecap()) {
             std::fprintf(stderr, "firewall-defence: the recap did not lead to the hub\n");
             return 1;
         }
