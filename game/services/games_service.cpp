@@ -1,9 +1,10 @@
-// The active games service and the printable status names.
+// The active games service, the screens' listener and the printable status names.
 #include "game/services/games_service.h"
 
 namespace {
 GamesService* activeService = nullptr;
-}
+ServiceScreenListener* screenListener = nullptr;
+}  // namespace
 
 std::string_view ToString(SavedGameStatus status) {
     switch (status) {
@@ -31,4 +32,12 @@ GamesService* GamesService::Instance() {
 
 void GamesService::SetInstance(GamesService* service) {
     activeService = service;
+}
+
+ServiceScreenListener* GamesService::ScreenListener() {
+    return screenListener;
+}
+
+void GamesService::SetScreenListener(ServiceScreenListener* listener) {
+    screenListener = listener;
 }

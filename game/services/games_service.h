@@ -19,6 +19,36 @@ enum class SavedGameStatus {
 // The status's printable name, as shown in "Error opening game: ..." pop-ups.
 std::string_view ToString(SavedGameStatus status);
 
+// One achievement as the service holds it for the signed-in player.
+struct AchievementState {
+    std::string id;
+    double percent = 0;  // 0..100, never decreases
+    bool unlocked = false;
+};
+
+// One row of a leaderboard: every player's best score, best first.
+struct LeaderboardEntry {
+    int rank = 0;  // 1 for the best score
+    std::string player;
+    int64_t score = 0;
+    bool localPlayer = false;  // the signed-in player's own row
+};
+
+// The service's own screens. The game draws them (ServiceOverlay) when the service asks.
+enum class ServiceScreen { Achievements, Leaderboard };
+
+// Told by the active service, on the main thread, never inside a GamesService call: to open
+// a screen, and that what an open screen lists has changed. One listener for the run, held by
+// GamesService as a static, so it outlives any one service.
+class ServiceScreenListener {
+  public:
+    virtual void ShowScreen(ServiceScreen screen) = 0;
+    virtual void ScreenDataChanged() = 0;
+
+  protected:
+    ~ServiceScreenListener() = default;
+};
+
 // An opened saved game. The id is the service's own token; the rest is the metadata as it was
 // read at open (or as stored after a write). Good for one read or one write.
 struct SavedGameHandle {
@@ -66,10 +96,22 @@ class GamesService {
     virtual void ShowAchievements() = 0;
     virtual void ShowLeaderboard() = 0;
 
+    // What the screens list: the signed-in player's achievements (only those reported so far)
+    // and every player's best on a board. Empty for a service that keeps none.
+    virtual std::vector<AchievementState> Achievements() const { return {}; }
+    virtual std::vector<LeaderboardEntry> Leaderboard(const std::string& /*id*/) const {
+        return {};
+    }
+    // The game has closed the screen it drew.
+    virtual void ScreenClosed(ServiceScreen /*screen*/) {}
+
     // Delivers the answers that are due. Called once per step on the main thread by the runtime.
     virtual void Pump() {}
 
     // The active service; null when the build runs without one.
     static GamesService* Instance();
     static void SetInstance(GamesService* service);
+    // The game's drawer of the screens; null when none is built. Services call it.
+    static ServiceScreenListener* ScreenListener();
+    static void SetScreenListener(ServiceScreenListener* listener);
 };

@@ -299,13 +299,14 @@ SavedGameStatus LocalGamesService::Write(const OpenSave& open, const std::string
     return SavedGameStatus::Success;
 }
 
-void LocalGamesService::StoreReport(SqliteStatement& write, const char* what) {
+bool LocalGamesService::StoreReport(SqliteStatement& write, const char* what) {
     if (!write.Run()) {
         Rollback();
     } else if (Commit() == SQLITE_OK) {
-        return;
+        return true;
     }
     engine::Log::Warning(std::string("Games service: ") + what + " not stored");
+    return false;
 }
 
 bool LocalGamesService::CanReport(const char* what, const std::string& id) const {
@@ -340,7 +341,7 @@ void LocalGamesService::ReportAchievementProgress(const std::string& id, double 
                            "percent = max(percent, excluded.percent), "
                            "unlocked = max(unlocked, excluded.unlocked)");
     upsert.Bind(1, player_).Bind(2, id).Bind(3, percent).Bind(4, int64_t(percent >= 100.0));
-    StoreReport(upsert, "achievement");
+    if (StoreReport(upsert, "achievement")) PostDataChanged();
 }
 
 void LocalGamesService::ReportLeaderboardScore(const std::string& id, int64_t score) {
@@ -355,7 +356,7 @@ void LocalGamesService::ReportLeaderboardScore(const std::string& id, int64_t sc
         "ON CONFLICT (board, player) DO UPDATE SET "
         "best_score = max(best_score, excluded.best_score)");
     upsert.Bind(1, id).Bind(2, player_).Bind(3, score);
-    StoreReport(upsert, "leaderboard score");
+    if (StoreReport(upsert, "leaderboard score")) PostDataChanged();
 }
 
 void LocalGamesService::ShowAchievements() {
@@ -364,7 +365,9 @@ void LocalGamesService::ShowAchievements() {
         return;
     }
     achievementsShown = true;
+    leaderboardShown = false;
     ++achievementsShowCount_;
+    PostShowScreen(ServiceScreen::Achievements);
 }
 
 void LocalGamesService::ShowLeaderboard() {
@@ -373,7 +376,29 @@ void LocalGamesService::ShowLeaderboard() {
         return;
     }
     leaderboardShown = true;
+    achievementsShown = false;
     ++leaderboardShowCount_;
+    PostShowScreen(ServiceScreen::Leaderboard);
+}
+
+void LocalGamesService::ScreenClosed(ServiceScreen screen) {
+    (screen == ServiceScreen::Achievements ? achievementsShown : leaderboardShown) = false;
+}
+
+void LocalGamesService::PostShowScreen(ServiceScreen screen) {
+    // The listener is read when the answer is delivered: an overlay gone meanwhile is no one's.
+    Post([screen] {
+        if (ServiceScreenListener* listener = ScreenListener()) listener->ShowScreen(screen);
+    });
+}
+
+void LocalGamesService::PostDataChanged() {
+    if (changePosted_ || !ScreenListener()) return;
+    changePosted_ = true;
+    Post([this] {
+        changePosted_ = false;
+        if (ServiceScreenListener* listener = ScreenListener()) listener->ScreenDataChanged();
+    });
 }
 
 std::vector<AchievementState> LocalGamesService::Achievements() const {
@@ -395,7 +420,9 @@ std::vector<LeaderboardEntry> LocalGamesService::Leaderboard(const std::string& 
                            "ORDER BY best_score DESC, player");
     select.Bind(1, id);
     while (select.Step()) {
-        entries.push_back({int(entries.size()) + 1, select.Text(0), select.Int(1)});
+        std::string player = select.Text(0);
+        const bool local = player == player_;
+        entries.push_back({int(entries.size()) + 1, std::move(player), select.Int(1), local});
     }
     return entries;
 }

@@ -13,18 +13,6 @@
 struct sqlite3;
 class SqliteStatement;
 
-struct AchievementState {
-    std::string id;
-    double percent = 0;  // 0..100, never decreases
-    bool unlocked = false;
-};
-
-struct LeaderboardEntry {
-    int rank = 0;  // 1 for the best score
-    std::string player;
-    int64_t score = 0;
-};
-
 class LocalGamesService : public GamesService {
   public:
     static constexpr int BUSY_TIMEOUT_MS = 2000;    // how long a write waits for another copy
@@ -45,6 +33,7 @@ class LocalGamesService : public GamesService {
                         WriteCallback done) override;
     void ReportAchievementProgress(const std::string& id, double percent) override;
     void ReportLeaderboardScore(const std::string& id, int64_t score) override;
+    // Ask the game's overlay, on the next Pump, to open the screen; one screen at a time.
     void ShowAchievements() override;
     void ShowLeaderboard() override;
     // Delivers the answers queued before it began; answers queued meanwhile wait for the next.
@@ -55,9 +44,11 @@ class LocalGamesService : public GamesService {
     bool leaderboardShown = false;
     int AchievementsShowCount() const { return achievementsShowCount_; }
     int LeaderboardShowCount() const { return leaderboardShowCount_; }
-    // The signed-in player's achievements by id; every player's best on a board, best first.
-    std::vector<AchievementState> Achievements() const;
-    std::vector<LeaderboardEntry> Leaderboard(const std::string& id) const;
+    void ScreenClosed(ServiceScreen screen) override;
+    // The signed-in player's achievements by id; every player's best on a board, best first,
+    // this profile's row marked.
+    std::vector<AchievementState> Achievements() const override;
+    std::vector<LeaderboardEntry> Leaderboard(const std::string& id) const override;
 
     // Tests: the next saved-game operation (open, read or write) fails with `status`.
     void FailNext(SavedGameStatus status) { failNext_ = status; }
@@ -88,10 +79,13 @@ class LocalGamesService : public GamesService {
     int Begin();
     int Commit();
     void Rollback();
-    // Runs a report's one write in its transaction; failures are only logged.
-    void StoreReport(SqliteStatement& write, const char* what);
+    // Runs a report's one write in its transaction; failures are only logged. True when stored.
+    bool StoreReport(SqliteStatement& write, const char* what);
     void Post(std::function<void()> answer);
     bool CanReport(const char* what, const std::string& id) const;
+    // A stored report tells the screens' listener, once per Pump however many came.
+    void PostDataChanged();
+    void PostShowScreen(ServiceScreen screen);
 
     std::string player_;
     std::string path_;
@@ -105,4 +99,5 @@ class LocalGamesService : public GamesService {
     bool pumping_ = false;
     int achievementsShowCount_ = 0;
     int leaderboardShowCount_ = 0;
+    bool changePosted_ = false;
 };

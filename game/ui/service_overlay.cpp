@@ -1,0 +1,301 @@
+// The achievement and leaderboard screens: read on open and on a service's change, paged.
+#include "game/ui/service_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "game/economy/research_manager.h"
+#include "game/progress/the_tower.h"
+#include "game/services/settings.h"
+#include "game/ui/pop_up_manager.h"
+
+ServiceOverlay* ServiceOverlay::Instance = nullptr;
+
+namespace {
+
+const Settings& SettingsOf(const engine::World& world) {
+    static const Settings defaults;
+    const Settings* configured = world.Get<Settings>();
+    return configured ? *configured : defaults;
+}
+
+std::string IdOf(const Settings& settings, const ServiceOverlay::AchievementInfo& info) {
+    using Goal = ServiceOverlay::Goal;
+    switch (info.goal) {
+        case Goal::StatLevel:
+            return std::string(settings.StatLevelAchievement(info.target));
+        case Goal::AllStatsLevel:
+            return settings.achievementAllStatsLevel30;
+        case Goal::Research:
+            return settings.achievementResearchCompleted;
+        case Goal::Loot:
+            return settings.achievementLoot100;
+    }
+    return {};
+}
+
+// Where the record stands toward an achievement's target: the best stat, the weakest stat,
+// the researches completed, the largest stock of one kind.
+int ProgressOf(ServiceOverlay::Goal goal) {
+    using Goal = ServiceOverlay::Goal;
+    const TheTower* tower = TheTower::Instance;
+    if (!tower) return 0;
+    switch (goal) {
+        case Goal::StatLevel:
+            return tower->TowerStats.empty()
+                       ? 0
+                       : *std::max_element(tower->TowerStats.begin(), tower->TowerStats.end());
+        case Goal::AllStatsLevel:
+            return tower->TowerStats.empty()
+                       ? 0
+                       : *std::min_element(tower->TowerStats.begin(), tower->TowerStats.end());
+        case Goal::Research: {
+            const ResearchManager* research = ResearchManager::Instance;
+            int done = 0;
+            for (int r = 0; research && r < kResearchCount; ++r)
+                if (research->IsResearchUnlocked(Research(r))) ++done;
+            return done;
+        }
+        case Goal::Loot:
+            return tower->Loots.empty()
+                       ? 0
+                       : *std::max_element(tower->Loots.begin(), tower->Loots.end());
+    }
+    return 0;
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+void Activate(engine::GameObject* object, bool active) {
+    if (object && object->activeSelf() != active) object->SetActive(active);
+}
+
+void ButtonSound() {
+    if (TheTower::Instance) TheTower::Instance->ButtonSelectAudio();
+}
+
+}  // namespace
+
+void ServiceOverlay::Awake() {
+    Instance = this;
+    // Registered at once, so a request that comes before the first step still opens.
+    GamesService::SetScreenListener(this);
+    parent_ = persistentParent;
+}
+
+void ServiceOverlay::Start() {
+    world().DontDestroyOnLoad(gameObject());
+    if (!open_) PlaceUnderParent();
+}
+
+void ServiceOverlay::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    if (GamesService::ScreenListener() == this) GamesService::SetScreenListener(nullptr);
+}
+
+void ServiceOverlay::Update() {
+    if (!open_) return;
+    engine::Engine* engine = engine::Engine::Of(world());
+    if (!engine || !engine->input().KeyPressed(engine::Key::Escape)) return;
+    Close();
+    // Created in the start-up scene, the overlay updates before every scene's manager: taking
+    // the key here keeps the option menu beneath from opening with the same press.
+    engine->input().keysPressed[int(engine::Key::Escape)] = false;
+}
+
+bool ServiceOverlay::PlaceUnderUiRoot() {
+    if (!uiRoot_) uiRoot_ = world().FindWithTag("UIRoot");
+    if (!uiRoot_) return false;
+    engine::GameObject& self = gameObject();
+    self.SetParent(uiRoot_.get(), false);  // last child: drawn over the scene's interface
+    // A shown pop-up is the modal answer to something; it stays on top.
+    if (const PopUpManager* popUp = PopUpManager::Instance;
+        popUp && popUp->shown() && popUp->gameObject().parent() == uiRoot_.get())
+        self.SetSiblingIndex(popUp->gameObject().GetSiblingIndex());
+    return true;
+}
+
+void ServiceOverlay::PlaceUnderParent() {
+    if (parent_) gameObject().SetParent(parent_.get(), false);
+}
+
+void ServiceOverlay::Open(ServiceScreen which) {
+    if (!PlaceUnderUiRoot()) {
+        engine::Log::Warning("Service screen not shown: no interface root in this scene");
+        return;
+    }
+    const bool switched = !open_ || screen_ != which;
+    open_ = true;
+    screen_ = which;
+    Activate(screen, true);
+    Read();
+    if (switched) {
+        page_ = 0;
+        // The leaderboard opens where the player stands.
+        if (which == ServiceScreen::Leaderboard) {
+            const auto it = std::find_if(leaderboard_.begin(), leaderboard_.end(),
+                                         [](const LeaderboardEntry& e) { return e.localPlayer; });
+            if (it != leaderboard_.end())
+                page_ = int(it - leaderboard_.begin()) / std::max(1, RowsPerPage());
+        }
+    }
+    Draw();
+}
+
+void ServiceOverlay::Close() {
+    if (!open_) return;
+    ButtonSound();
+    open_ = false;
+    Activate(screen, false);
+    PlaceUnderParent();
+    if (GamesService* service = GamesService::Instance()) service->ScreenClosed(screen_);
+}
+
+void ServiceOverlay::ScreenDataChanged() {
+    if (!open_) return;
+    Read();
+    Draw();
+}
+
+void ServiceOverlay::NextPage() {
+    if (!open_ || page_ + 1 >= pageCount()) return;
+    ButtonSound();
+    ++page_;
+    Draw();
+}
+
+void ServiceOverlay::PreviousPage() {
+    if (!open_ || page_ == 0) return;
+    ButtonSound();
+    --page_;
+    Draw();
+}
+
+int ServiceOverlay::RowsPerPage() const {
+    return int(screen_ == ServiceScreen::Achievements ? achievementRows.size()
+                                                      : leaderboardRows.size());
+}
+
+int ServiceOverlay::pageCount() const {
+    const size_t items =
+        screen_ == ServiceScreen::Achievements ? achievements_.size() : leaderboard_.size();
+    const size_t rows = size_t(std::max(1, RowsPerPage()));
+    return std::max(1, int((items + rows - 1) / rows));
+}
+
+void ServiceOverlay::Read() {
+    const GamesService* service = GamesService::Instance();
+    ReadAchievements(service);
+    leaderboard_.clear();
+    if (service) leaderboard_ = service->Leaderboard(SettingsOf(world()).leaderboardHighestWave);
+    page_ = std::clamp(page_, 0, pageCount() - 1);  // a list that shrank keeps a real page
+}
+
+void ServiceOverlay::ReadAchievements(const GamesService* service) {
+    const Settings& settings = SettingsOf(world());
+    const std::vector<AchievementState> states =
+        service ? service->Achievements() : std::vector<AchievementState>{};
+    achievements_.clear();
+    achievements_.reserve(catalog.size());
+    for (const AchievementInfo& info : catalog) {
+        AchievementView view;
+        view.id = IdOf(settings, info);
+        view.name = info.name;
+        view.description = info.description;
+        view.target = std::max(1, info.target);
+        view.progress = std::clamp(ProgressOf(info.goal), 0, view.target);
+        for (const AchievementState& s : states) {
+            if (s.id != view.id) continue;
+            view.unlocked = s.unlocked;
+            view.percent = std::isfinite(s.percent) ? std::clamp(s.percent, 0.0, 100.0) : 0;
+        }
+        if (view.unlocked) view.progress = view.target;
+        achievements_.push_back(std::move(view));
+    }
+}
+
+void ServiceOverlay::Draw() {
+    const bool achievements = screen_ == ServiceScreen::Achievements;
+    SetText(titleText, achievements ? achievementsTitle : leaderboardTitle);
+    Activate(achievementList, achievements);
+    Activate(leaderboardList, !achievements);
+    if (achievements)
+        DrawAchievements();
+    else
+        DrawLeaderboard();
+    const int pages = pageCount();
+    SetText(pageText,
+            pages > 1 ? "Page " + std::to_string(page_ + 1) + " / " + std::to_string(pages) : "");
+    if (previousButton) {
+        Activate(&previousButton->gameObject(), pages > 1);
+        previousButton->interactable = page_ > 0;
+    }
+    if (nextButton) {
+        Activate(&nextButton->gameObject(), pages > 1);
+        nextButton->interactable = page_ + 1 < pages;
+    }
+    Activate(emptyText ? &emptyText->gameObject() : nullptr, !achievements && leaderboard_.empty());
+    SetText(emptyText, emptyLeaderboard);
+}
+
+void ServiceOverlay::DrawAchievements() {
+    const size_t first = size_t(page_) * achievementRows.size();
+    for (size_t slot = 0; slot < achievementRows.size(); ++slot) {
+        const AchievementRow& row = achievementRows[slot];
+        const size_t i = first + slot;
+        Activate(row.root, i < achievements_.size());
+        if (i >= achievements_.size()) continue;
+        const AchievementView& a = achievements_[i];
+        SetText(row.name, a.name);
+        SetText(row.description, a.description);
+        SetText(row.status, a.unlocked
+                                ? unlockedText
+                                : std::to_string(a.progress) + " / " + std::to_string(a.target));
+        if (row.status) row.status->color = a.unlocked ? unlockedColour : lockedColour;
+        if (row.name) row.name->color = a.unlocked ? unlockedColour : textColour;
+        if (row.badge) {
+            row.badge->icon = a.unlocked ? unlockedIcon : lockedIcon;
+            row.badge->color = a.unlocked ? unlockedBadge : lockedBadge;
+        }
+        if (row.background) row.background->color = rowColour;
+    }
+}
+
+void ServiceOverlay::DrawLeaderboard() {
+    const size_t first = size_t(page_) * leaderboardRows.size();
+    for (size_t slot = 0; slot < leaderboardRows.size(); ++slot) {
+        const LeaderboardRow& row = leaderboardRows[slot];
+        const size_t i = first + slot;
+        Activate(row.root, i < leaderboard_.size());
+        if (i >= leaderboard_.size()) continue;
+        const LeaderboardEntry& e = leaderboard_[i];
+        SetText(row.rank, std::to_string(e.rank));
+        SetText(row.player, e.localPlayer ? e.player + localPlayerSuffix : e.player);
+        SetText(row.score, std::to_string(e.score));
+        if (row.background) row.background->color = e.localPlayer ? localRowColour : rowColour;
+    }
+}
+
+void ServiceOverlay::OnSceneLoaded(std::string_view) {
+    // The old root went with its scene. An open screen moves on to the new scene's interface,
+    // as the pop-up does, so the player closes it rather than losing it; a closed one waits
+    // under the persistent parent.
+    uiRoot_.reset();
+    if (!open_) {
+        PlaceUnderParent();
+        return;
+    }
+    if (!PlaceUnderUiRoot()) {
+        open_ = false;
+        Activate(screen, false);
+        PlaceUnderParent();
+    }
+}
