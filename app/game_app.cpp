@@ -14,6 +14,7 @@
 #include "engine/storage/save_file.h"
 #include "game/economy/stat_tables.h"
 #include "game/scenes/scenes.h"
+#include "game/services/local_advert_service.h"
 #include "game/services/local_games_service.h"
 #include "game/services/settings.h"
 #include "game/ui/hub_manager.h"
@@ -26,6 +27,7 @@ GameApp::GameApp(engine::Platform& platform, const Options& options, std::string
 GameApp::~GameApp() {
     engine_.reset();  // components may still call the services while they are destroyed
     if (GamesService::Instance() == games_.get()) GamesService::SetInstance(nullptr);
+    if (AdvertService::Instance() == adverts_.get()) AdvertService::SetInstance(nullptr);
 }
 
 bool GameApp::Boot(std::string* error) {
@@ -37,6 +39,9 @@ bool GameApp::Boot(std::string* error) {
     games_ =
         std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
     GamesService::SetInstance(games_.get());
+    // Offline, adverts are never ready, so every advert failure can be played.
+    adverts_ = std::make_unique<LocalAdvertService>(options_.offline);
+    AdvertService::SetInstance(adverts_.get());
 
     engine_ = std::make_unique<engine::Engine>(platform_, options_.seed);
     engine::World& world = engine_->world();
@@ -47,6 +52,8 @@ bool GameApp::Boot(std::string* error) {
     cheats_->enabled = options_.cheats;
     world.SetService<HubCheats>(cheats_.get());
     engine_->AddStepHook([this] { games_->Pump(); });
+    // The video counts down on real time: the stepped time that ignores the time scale.
+    engine_->AddStepHook([this] { adverts_->Pump(engine_->world().time().unscaledTime); });
     RegisterGameScenes(*engine_);
     engine_->LoadSceneNow(kStartupScene);
     return true;

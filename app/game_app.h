@@ -12,6 +12,7 @@ namespace engine {
 class PreferenceStore;
 class SaveFile;
 }  // namespace engine
+class LocalAdvertService;
 class LocalGamesService;
 struct Settings;
 struct HubCheats;
@@ -27,6 +28,7 @@ class GameApp {
     bool Boot(std::string* error);
     engine::Engine& engine() { return *engine_; }
     LocalGamesService& games() { return *games_; }
+    LocalAdvertService& adverts() { return *adverts_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& dataDir() const { return dataDir_; }
 
@@ -39,6 +41,7 @@ class GameApp {
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::SaveFile> saveFile_;
     std::unique_ptr<LocalGamesService> games_;
+    std::unique_ptr<LocalAdvertService> adverts_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -77,6 +77,10 @@ bool ScriptedPlayer::StartMissionFromHub(std::string_view difficulty) {
     HubManager* hub = HubManager::Instance;
     engine::GameObject* terminal = engine_.world().Find("MissionTerminal");
     if (!terminal) return false;
+    // The hub starts up and may show a message (a failed sign-in or cloud save) over the
+    // set: the player reads it and closes it before tapping.
+    for (int i = 0; i < kSceneWait; ++i)
+        if (!DismissPopUp()) engine_.Step();
     // A tap on the terminal as the overview camera draws it opens the mission menu.
     if (!hub->currentObject()) driver_.Hold(hub->ScreenPointOf(*terminal), 1);
     const HubObject* selected = hub->currentObject();

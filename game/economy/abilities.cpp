@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
+#include "game/ui/ad_manager.h"
 #include "game/ui/hud_link.h"
 #include "game/ui/pop_up_manager.h"
 
@@ -76,9 +77,15 @@ std::string BaseAbility::ToString() const {
 }
 
 void RewardAdBitcoin::Action() {
-    engine::Log::Info("No advert service exists in this build: no rewarded advert for Bitcoin");
+    if (AdManager::Instance)
+        AdManager::Instance->ShowRewardAd(::Currency::Bitcoin);
+    else
+        engine::Log::Warning("No advert controller: no rewarded advert for Bitcoin");
 }
 
 void RewardAdEthereum::Action() {
-    engine::Log::Info("No advert service exists in this build: no rewarded advert for Ethereum");
+    if (AdManager::Instance)
+        AdManager::Instance->ShowRewardAd(::Currency::Ethereum);
+    else
+        engine::Log::Warning("No advert controller: no rewarded advert for Ethereum");
 }

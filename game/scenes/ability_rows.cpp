@@ -18,26 +18,37 @@ namespace v = hud_values;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kRowHeight = 140;
-constexpr float kRowGap = 10;
-constexpr Vec2 kButtonSize{210, 64};
-constexpr float kTitleFont = 32;
-constexpr float kDescriptionFont = 22;
+// The hub's menu has room for roomy rows; the mission's panel fits six compact ones.
+struct RowLayout {
+    float height;
+    float gap;
+    Vec2 button;
+    float titleHeight, titleFont;
+    float descriptionHeight, descriptionFont;
+    float timeHeight, timeFont;
+    float margin;  // inset of the corner widgets from the row's edges
+};
+constexpr RowLayout kRoomy{140, 10, {210, 64}, 50, 32, 60, 22, 50, v::kRowFont, 12};
+constexpr RowLayout kCompact{95, 8, {190, 52}, 40, 28, 36, 20, 32, 24, 7};
 
-constexpr std::array<Ability, 4> kMissionSet{Ability::BoostMorale, Ability::BoostStamina,
-                                             Ability::LandMine, Ability::ShockWave};
-constexpr std::array<Ability, 2> kHubSet{Ability::BoostMorale, Ability::BoostStamina};
+constexpr std::array<Ability, 6> kMissionSet{
+    Ability::BoostMorale,       Ability::BoostStamina,       Ability::LandMine,
+    Ability::RewardedAdBitcoin, Ability::RewardedAdEthereum, Ability::ShockWave};
+constexpr std::array<Ability, 4> kHubSet{Ability::BoostMorale, Ability::BoostStamina,
+                                         Ability::RewardedAdBitcoin, Ability::RewardedAdEthereum};
 
 struct RowText {
     Ability ability;
     const char* title;
     const char* description;
 };
-constexpr std::array<RowText, 4> kRowTexts{{
+constexpr std::array<RowText, 6> kRowTexts{{
     {Ability::BoostMorale, "Boost Morale", "Harder and faster shots for a while"},
     {Ability::BoostStamina, "Boost Stamina", "A stronger firewall for a while"},
     {Ability::LandMine, "Land Mine", "Buy it, then tap a spawn pad to lay it"},
     {Ability::ShockWave, "Shock Wave", "Wipes out the malware around the firewall"},
+    {Ability::RewardedAdBitcoin, "Bitcoin Video", "Watch a short video for Bitcoin"},
+    {Ability::RewardedAdEthereum, "Ethereum Video", "Watch a short video for 5 Ethereum"},
 }};
 
 const RowText* TextOf(Ability a) {
@@ -59,21 +70,23 @@ Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) {
 
 // Hierarchy order gives the label slots: [0] title, [1] description, [2] price, [3] word,
 // [4] time. Both button children are built shown, so the row gathers all five at start.
-void BuildRow(engine::World& world, GameObject& parent, Ability a, int index) {
+void BuildRow(engine::World& world, GameObject& parent, Ability a, int index, const RowLayout& l) {
     const RowText* t = TextOf(a);
-    const float top = kRowGap + float(index) * (kRowHeight + kRowGap);
+    const float top = l.gap + float(index) * (l.height + l.gap);
+    const float m = l.margin;
     GameObject& row =
         MakeImage(world, parent, RowName(a),
-                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-20, kRowHeight}}, v::kRowBackground)
+                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-20, l.height}}, v::kRowBackground)
             .gameObject();
-    MakeLabel(world, row, "Title", Corner({0, 1}, {0, 1}, {400, 50}, {16, -12}),
-              t ? t->title : std::string(kAbilityNames[size_t(Index(a))]), kTitleFont, v::kTitle,
+    MakeLabel(world, row, "Title", Corner({0, 1}, {0, 1}, {400, l.titleHeight}, {16, -m}),
+              t ? t->title : std::string(kAbilityNames[size_t(Index(a))]), l.titleFont, v::kTitle,
               engine::TextAlign::Left);
-    MakeLabel(world, row, "Description", Corner({0, 0}, {0, 0}, {400, 60}, {16, 14}),
-              t ? t->description : "", kDescriptionFont, v::kCaption, engine::TextAlign::Left);
+    MakeLabel(world, row, "Description",
+              Corner({0, 0}, {0, 0}, {420, l.descriptionHeight}, {16, m + 2}),
+              t ? t->description : "", l.descriptionFont, v::kCaption, engine::TextAlign::Left);
 
     GameObject& button = MakeImage(world, row, "CastButton",
-                                   Corner({1, 1}, {1, 1}, kButtonSize, {-12, -12}), v::kBuyButton)
+                                   Corner({1, 1}, {1, 1}, l.button, {-m, -m}), v::kBuyButton)
                              .gameObject();
     button.AddComponent<engine::Button>();
     GameObject& price = MakeRect(world, button, "Price", Fill());
@@ -82,15 +95,17 @@ void BuildRow(engine::World& world, GameObject& parent, Ability a, int index) {
         AbilityManager::Instance ? AbilityManager::Instance->Get(a) : nullptr;
     const bool ethereum = ability && ability->currency == Currency::Ethereum;
     const char* icon = ethereum ? "ethereum" : "bitcoin";
-    MakeImage(world, price, "CurrencyIcon", Corner({0, 0.5f}, {0, 0.5f}, {44, 44}, {14, 0}),
-              {1, 1, 1, 1}, icon)
+    const float iconSize = l.button.y - 20;
+    MakeImage(world, price, "CurrencyIcon",
+              Corner({0, 0.5f}, {0, 0.5f}, {iconSize, iconSize}, {14, 0}), {1, 1, 1, 1}, icon)
         .raycastTarget = false;
-    MakeLabel(world, price, "PriceText", Corner({0, 0.5f}, {0, 0.5f}, {140, 60}, {62, 0}), "x0",
+    MakeLabel(world, price, "PriceText",
+              Corner({0, 0.5f}, {0, 0.5f}, {140, l.button.y}, {iconSize + 18, 0}), "x0",
               v::kRowFont, {1, 1, 1, 1}, engine::TextAlign::Left);
     MakeLabel(world, button, "Word", Fill(), "Use", v::kRowFont);
 
-    MakeLabel(world, row, "Time", Corner({1, 0}, {1, 0}, {kButtonSize.x, 50}, {-12, 10}), "",
-              v::kRowFont, {0.5f, 0.5f, 0.5f, 1});
+    MakeLabel(world, row, "Time", Corner({1, 0}, {1, 0}, {l.button.x, l.timeHeight}, {-m, m - 2}),
+              "", l.timeFont, {0.5f, 0.5f, 0.5f, 1});
     row.AddComponent<AbilityContainer>(a);
 }
 
@@ -102,8 +117,9 @@ std::span<const Ability> AbilityRowsOf(AbilityRowSet set) {
 }
 
 void BuildAbilityRows(engine::World& world, GameObject& parent, AbilityRowSet set) {
+    const RowLayout& layout = set == AbilityRowSet::Mission ? kCompact : kRoomy;
     int index = 0;
-    for (Ability a : AbilityRowsOf(set)) BuildRow(world, parent, a, index++);
+    for (Ability a : AbilityRowsOf(set)) BuildRow(world, parent, a, index++, layout);
 }
 
 AbilityContainer* FindAbilityRow(const GameObject& parent, Ability ability) {

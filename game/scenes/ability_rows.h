@@ -4,11 +4,11 @@
 // "Price": currency icon and "x<cost>"; child 1 "Word": "Use", "Active!" or "Cool Down") and
 // the time label.
 //
-// The sets. Mission: the two boosts, the land mine, and the shock wave last (its row is hidden
-// until the research is complete, so hiding it leaves no gap). Hub: the two boosts only; their
-// active time runs on play time everywhere, so a boost bought just before a mission carries
-// into it, while the mine and the shock wave need the field. The rewarded-advert abilities
-// have no advert service in this build, so neither set offers them yet.
+// The sets. Mission: the two boosts, the land mine, the two rewarded videos, and the shock
+// wave last (its row is hidden until the research is complete, so hiding it leaves no gap);
+// compact rows, so six fit the mission's panel. Hub: the two boosts and the two rewarded
+// videos; a boost's active time runs on play time everywhere, so a boost bought just before a
+// mission carries into it, while the mine and the shock wave need the field.
 #pragma once
 
 #include <span>

@@ -223,10 +223,10 @@ engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub) {
         if (c == Index(Currency::Bitcoin)) bitcoin = &value;
         if (c == Index(Currency::Ethereum)) hub.panelEthereumText = &value;
     }
-    MakeLabel(world, uiRoot, "HubTitle", Corner({0.5f, 1}, {0.5f, 1}, {700, 70}, {0, -24}),
+    MakeLabel(world, uiRoot, "HubTitle", Corner({0.5f, 1}, {0.5f, 1}, {700, 70}, {0, -80}),
               "Firewall HQ", 52, look::kTitle);
     hub.overviewHint =
-        &MakeLabel(world, uiRoot, "HubHint", Corner({0.5f, 1}, {0.5f, 1}, {900, 40}, {0, -92}),
+        &MakeLabel(world, uiRoot, "HubHint", Corner({0.5f, 1}, {0.5f, 1}, {900, 40}, {0, -148}),
                    "Tap a station to open it", look::kCaptionFont, look::kCaption)
              .gameObject();
     return *bitcoin;

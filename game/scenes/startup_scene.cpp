@@ -1,5 +1,6 @@
-// The start-up scene: the persistent tower object with the record, the economy and the
-// abilities; the sound-effect player; the pop-up. Loads "Menu" once the tower has started.
+// The start-up scene: the persistent tower object with the record, the economy, the abilities
+// and the advert controller; the sound-effect player; the pop-up; the advert overlay. Loads
+// "Menu" once the tower has started.
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
 #include "engine/render/mesh_renderer.h"
@@ -9,9 +10,13 @@
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
+#include "game/scenes/advert_widgets.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/service_overlay_widgets.h"
 #include "game/scenes/startup_values.h"
 #include "game/scenes/widgets.h"
+#include "game/services/settings.h"
+#include "game/ui/ad_manager.h"
 #include "game/ui/pop_up_manager.h"
 #include "game/ui/sfx_manager.h"
 
@@ -67,6 +72,9 @@ void BuildTowerObject(engine::World& world) {
     AddAbility<UseMine>(o, Ability::LandMine);
     AddAbility<RewardAdEthereum>(o, Ability::RewardedAdEthereum);
     o.AddComponent<AbilityManager>();
+    // Here, so the reward abilities find it in every scene.
+    const Settings* settings = world.Get<Settings>();
+    o.AddComponent<AdManager>().gameId = settings ? settings->adGameId : Settings().adGameId;
 
     o.AddComponent<engine::MeshRenderer>(
         engine::Vec4(v::kTowerColour.r, v::kTowerColour.g, v::kTowerColour.b, 1), tower.towerMat);
@@ -122,6 +130,8 @@ void BuildStartup(engine::Engine& engine) {
     BuildTowerObject(world);
     BuildSoundPlayer(world);
     BuildPopUp(world);
+    BuildAdverts(world);
+    BuildServiceOverlay(world, *world.Find("Tower"));
 }
 
 }  // namespace scenes

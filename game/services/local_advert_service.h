@@ -13,8 +13,8 @@ class LocalAdvertService : public AdvertService {
   public:
     static constexpr std::string_view REWARDED_PLACEMENT = "rewardedVideo";
     static constexpr std::string_view BANNER_PLACEMENT = "bannerAD";
-    static constexpr double READY_DELAY = 1.0;    // real seconds from initialise to ready
-    static constexpr double RELOAD_DELAY = 1.0;   // real seconds after a video until ready again
+    static constexpr double READY_DELAY = 1.0;     // real seconds from initialise to ready
+    static constexpr double RELOAD_DELAY = 1.0;    // real seconds after a video until ready again
     static constexpr double VIDEO_SECONDS = 15.0;  // length of a rewarded video
 
     // Offline, the service is unreachable: nothing ever becomes ready.

@@ -80,15 +80,18 @@ class FieldAbilityRows : public gametest::EconomyFixture {
     }
 };
 
-TEST_F(FieldAbilityRows, SetsOfferTheirAbilitiesInOrderWithTitlesAndNoAdverts) {
+TEST_F(FieldAbilityRows, SetsOfferTheirAbilitiesInOrderWithTitles) {
     struct Case {
         AbilityRowSet set;
         std::vector<Ability> abilities;
     };
     const Case cases[] = {
         {AbilityRowSet::Mission,
-         {Ability::BoostMorale, Ability::BoostStamina, Ability::LandMine, Ability::ShockWave}},
-        {AbilityRowSet::Hub, {Ability::BoostMorale, Ability::BoostStamina}},
+         {Ability::BoostMorale, Ability::BoostStamina, Ability::LandMine,
+          Ability::RewardedAdBitcoin, Ability::RewardedAdEthereum, Ability::ShockWave}},
+        {AbilityRowSet::Hub,
+         {Ability::BoostMorale, Ability::BoostStamina, Ability::RewardedAdBitcoin,
+          Ability::RewardedAdEthereum}},
     };
     for (const Case& c : cases) {
         BuildRows(c.set);

@@ -15,8 +15,10 @@ struct SimRun {
 };
 
 SimRun Simulate(const std::string& dataDir, int missions, const std::string& strategy,
-                uint64_t seed, int64_t maxSteps = 0, const std::string& difficulty = "Easy") {
+                uint64_t seed, int64_t maxSteps = 0, const std::string& difficulty = "Easy",
+                bool offline = false) {
     app::Options o;
+    o.offline = offline;
     o.mode = app::Mode::Simulate;
     o.difficulty = difficulty;
     o.missions = missions;
@@ -101,6 +103,14 @@ TEST(MissionSimulate, SameSeedSameLines) {
         << "another seed, another mission";
 }
 
+TEST(MissionSimulate, OfflineThePlayerClosesTheServiceMessagesAndPlaysOn) {
+    TempFolder dir;
+    const SimRun run = Simulate(dir.Path(), 1, "greedy", 1, 0, "Easy", true);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(run.lines[0], kLine)) << run.lines[0];
+}
+
 TEST(MissionSimulate, MaxStepsStopsInTheMiddleOfAMission) {
     TempFolder dir;
     const SimRun run = Simulate(dir.Path(), 3, "none", 1, 600);
@@ -109,5 +119,7 @@ TEST(MissionSimulate, MaxStepsStopsInTheMiddleOfAMission) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(run.lines[0], m, kLine)) << run.lines[0];
     EXPECT_EQ(m[4], "0") << "still in its first wave";
-    EXPECT_EQ(m[10], "10.0");
+    // 600 steps are 10 s, a few of them spent in the hub before the mission began.
+    EXPECT_LE(std::stod(m[10]), 10.0);
+    EXPECT_GT(std::stod(m[10]), 9.0);
 }
