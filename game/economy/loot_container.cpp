@@ -1,5 +1,6 @@
 // LootContainer: the mission's loot row; draws the stock and sells it all for Bitcoin.
 #include "game/economy/loot_container.h"
+#include "game/progress/saturate.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,19 +20,6 @@ namespace {
 
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 constexpr int32_t kHoardCount = 100;
-
-int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), kMaxBalance));
-}
-
-// Completed research, one bit each: a completion changes the unit price.
-uint32_t ResearchBits() {
-    uint32_t bits = 0;
-    if (const ResearchManager* research = ResearchManager::Instance)
-        for (int r = 0; r < kResearchCount; ++r)
-            if (research->IsResearchUnlocked(Research(r))) bits |= 1u << r;
-    return bits;
-}
 
 const Settings& SettingsOf(const engine::World& world) {
     static const Settings defaults;
@@ -60,7 +48,8 @@ void LootContainer::OnEnable() {
 }
 
 void LootContainer::Update() {
-    if (Stock(loot) != shownCount_ || ResearchBits() != shownResearch_) UpdateText();
+    if (Stock(loot) != shownCount_ || ResearchManager::CompletedBits() != shownResearch_)
+        UpdateText();
 }
 
 void LootContainer::UpdateText() {
@@ -71,7 +60,7 @@ void LootContainer::UpdateText() {
     const int64_t unit =
         StatsHelper::Instance ? StatsHelper::Instance->GetLootPricePerUnit(loot) : 0;
     shownCount_ = n;
-    shownResearch_ = ResearchBits();
+    shownResearch_ = ResearchManager::CompletedBits();
 
     std::string& count = texts[0]->text;
     count.assign("x ");

@@ -1,5 +1,6 @@
 // LootManager: the loot kinds of this mission, the drop of a killed enemy, the defeat reward.
 #include "game/economy/loot_manager.h"
+#include "game/progress/saturate.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,11 +21,6 @@ namespace {
 constexpr float kIconAboveTower = 2.5f;
 constexpr float kIconRise = 1;          // units per second
 constexpr float kIconDuration = 1.25f;  // seconds
-
-int32_t SaturatingAdd(int32_t a, int64_t b) {
-    return int32_t(std::clamp<int64_t>(int64_t(a) + b, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace
 

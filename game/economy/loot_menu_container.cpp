@@ -1,5 +1,6 @@
 // LootMenuContainer: the hub's loot row: sale and conversion between neighbouring kinds.
 #include "game/economy/loot_menu_container.h"
+#include "game/progress/saturate.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,19 +17,6 @@
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-
-int32_t Saturate(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), kMax));
-}
-
-// Completed research, one bit each: a completion changes the unit price.
-uint32_t ResearchBits() {
-    uint32_t bits = 0;
-    if (const ResearchManager* research = ResearchManager::Instance)
-        for (int r = 0; r < kResearchCount; ++r)
-            if (research->IsResearchUnlocked(Research(r))) bits |= 1u << r;
-    return bits;
-}
 
 int32_t* Stock(int index) {
     TheTower* tower = TheTower::Instance;
@@ -57,7 +45,8 @@ void LootMenuContainer::Start() {
 
 void LootMenuContainer::Update() {
     const int32_t* stock = Stock(Index(loot));
-    if ((stock ? *stock : 0) != shownCount_ || ResearchBits() != shownResearch_) UpdateContainer();
+    if ((stock ? *stock : 0) != shownCount_ || ResearchManager::CompletedBits() != shownResearch_)
+        UpdateContainer();
 }
 
 void LootMenuContainer::OnMessage(std::string_view message) {
@@ -68,7 +57,7 @@ void LootMenuContainer::UpdateContainer() {
     const int32_t* stock = Stock(Index(loot));
     const int32_t n = stock ? *stock : 0;
     shownCount_ = n;
-    shownResearch_ = ResearchBits();
+    shownResearch_ = ResearchManager::CompletedBits();
     if (lootAmount) lootAmount->text = "x" + StatsHelper::ToReadable(int(n));
     if (sellButtonText)
         sellButtonText->text =

@@ -37,3 +37,11 @@ bool ResearchManager::IsResearchUnlocked(Research r) const {
     const int i = Index(r);
     return i >= 0 && i < int(unlockedResearch.size()) && unlockedResearch[i];
 }
+
+uint32_t ResearchManager::CompletedBits() {
+    uint32_t bits = 0;
+    if (const ResearchManager* research = Instance)
+        for (int r = 0; r < kResearchCount; ++r)
+            if (research->IsResearchUnlocked(Research(r))) bits |= 1u << r;
+    return bits;
+}

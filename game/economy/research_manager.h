@@ -2,6 +2,8 @@
 // completed set is derived from the record's start times on every update.
 #pragma once
 
+#include <cstdint>
+
 #include <bitset>
 #include <vector>
 
@@ -27,6 +29,9 @@ class ResearchManager : public engine::Component {
     // A copy of the entry; an index outside the table gives an empty entry.
     ResearchInfo GetResearchInfo(Research r) const;
     bool IsResearchUnlocked(Research r) const;
+    // The completed researches of the running manager, one bit each (0 without one): rows
+    // compare it to notice a completion that changes what they show.
+    static uint32_t CompletedBits();
 
     void Awake() override;
     void Update() override { UpdateResearchBitArray(); }

@@ -108,9 +108,7 @@ void StatContainer::LevelUp() {
     int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
     const int price = StatsHelper::Instance->GetPrice(level);
     if (bitcoin < price) {
-        if (PopUpManager::Instance)
-            PopUpManager::Instance->ShowPopup("Not enough Bitcoin!",
-                                              "Earn more Bitcoin to buy this upgrade..");
+        ShowNotEnoughBitcoin();
         return;
     }
     bitcoin -= price;
@@ -124,4 +122,10 @@ void StatContainer::LevelUp() {
         hud::UpdateHealthBar();  // the maximum may have grown; the hit points stay
     }
     ReportStatLevelAchievements(world(), level);
+}
+
+void ShowNotEnoughBitcoin() {
+    if (PopUpManager::Instance)
+        PopUpManager::Instance->ShowPopup("Not enough Bitcoin!",
+                                          "Earn more Bitcoin to buy this upgrade..");
 }

@@ -38,3 +38,5 @@ class StatContainer : public engine::Component {
 // Reports every stat-level achievement that `newLevel` has reached (repeats are harmless, so a
 // level bought anywhere still earns its tier), then the all-stats one when every stat is at 30.
 void ReportStatLevelAchievements(const engine::World& world, int newLevel);
+// The refusal both upgrade rows show when the balance is below the price.
+void ShowNotEnoughBitcoin();

@@ -9,7 +9,6 @@
 #include "game/economy/stat_container.h"
 #include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 
@@ -74,9 +73,7 @@ void TowerStatContainer::LevelUp() {
     int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
     const int price = StatsHelper::Instance->GetPrice(level);
     if (bitcoin < price) {
-        if (PopUpManager::Instance)
-            PopUpManager::Instance->ShowPopup("Not enough Bitcoin!",
-                                              "Earn more Bitcoin to buy this upgrade..");
+        ShowNotEnoughBitcoin();
         return;
     }
     bitcoin -= price;

@@ -1,5 +1,6 @@
 // GameManager: mission start-up, the wave loop, game over, leaving early, time controls.
 #include "game/mission/game_manager.h"
+#include "game/progress/saturate.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,12 +28,6 @@ constexpr float kStrongerChance = 0.05f;  // about one enemy in twenty is one mu
 
 int SaturatingIncrement(int v) {
     return v == std::numeric_limits<int>::max() ? v : v + 1;
-}
-
-int32_t SaturatingAdd(int32_t balance, int64_t amount) {
-    const int64_t sum = int64_t(balance) + amount;
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
 }
 
 void ShowIfSet(engine::GameObject* o, bool shown) {

@@ -1,5 +1,6 @@
 // AdManager: banner routine, rewarded video with its pause, result and reward, failure step.
 #include "game/ui/ad_manager.h"
+#include "game/progress/saturate.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,11 +18,6 @@
 AdManager* AdManager::Instance = nullptr;
 
 namespace {
-
-int32_t SaturatingAdd(int32_t a, int64_t b) {
-    return int32_t(std::clamp(int64_t(a) + b, int64_t(std::numeric_limits<int32_t>::min()),
-                              int64_t(std::numeric_limits<int32_t>::max())));
-}
 
 void SetTimeScale(engine::World& world, float scale) {
     world.time().timeScale = scale;

@@ -1,5 +1,6 @@
 // HubManager: selection, camera gliding and the hub's own controls.
 #include "game/ui/hub_manager.h"
+#include "game/progress/saturate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,11 +30,6 @@ constexpr const char* kHubObjectLayer = "HubObject";
 constexpr int32_t kCheatCurrency = 999999;
 constexpr int32_t kCheatLoot = 9999;
 constexpr int32_t kCheatBitcoinBonus = 999999999;
-
-int32_t SaturatingAdd(int32_t a, int64_t b) {
-    return int32_t(std::clamp<int64_t>(int64_t(a) + b, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
 
 int32_t Balance(Currency c) {
     const TheTower* tower = TheTower::Instance;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/game/look_window.h"
+
 #ifdef FD_HAVE_SDL_BACKEND
-#include "engine/backend/sdl/screenshot.h"
-#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "game/scenes/scenes.h"
@@ -28,13 +28,9 @@ TEST(AdvertsLook, PictureOfTheBannerAndTheVideo) {
     GTEST_SKIP() << "no window backend in this build";
 #else
     engine::SdlPlatform platform;
-    engine::SdlPlatformOptions o;
-    o.offscreen = true;
-    o.audio = false;
-    o.width = 1920;
-    o.height = 1080;
     std::string error;
-    if (!platform.Open(o, &error)) GTEST_SKIP() << "no offscreen context: " << error;
+    if (!gametest::OpenLookWindow(platform, 1920, 1080, &error))
+        GTEST_SKIP() << "no offscreen context: " << error;
     {
         engine::Log::SetQuiet(true);
         LocalAdvertService ads{false};

@@ -9,9 +9,9 @@
 
 #include "tests/game/services/temp_folder.h"
 
+#include "tests/game/look_window.h"
+
 #ifdef FD_HAVE_SDL_BACKEND
-#include "engine/backend/sdl/screenshot.h"
-#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "game/progress/the_tower.h"
@@ -32,13 +32,9 @@ TEST(OverlaysLook, PictureOfTheAchievementsAndTheLeaderboard) {
     GTEST_SKIP() << "no window backend in this build";
 #else
     engine::SdlPlatform platform;
-    engine::SdlPlatformOptions o;
-    o.offscreen = true;
-    o.audio = false;
-    o.width = 1920;
-    o.height = 1080;
     std::string error;
-    if (!platform.Open(o, &error)) GTEST_SKIP() << "no offscreen context: " << error;
+    if (!gametest::OpenLookWindow(platform, 1920, 1080, &error))
+        GTEST_SKIP() << "no offscreen context: " << error;
     {
         const TempFolder folder;
         const Settings settings;
