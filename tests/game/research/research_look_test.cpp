@@ -3,13 +3,8 @@
 // names the PNG to write; the wide picture goes to the same name with ".wide.png" added.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "tests/game/look_window.h"
-
-#ifdef FD_HAVE_SDL_BACKEND
-#include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "game/economy/research_manager.h"
 #include "game/progress/the_tower.h"
@@ -18,56 +13,46 @@
 #include "game/scenes/scene_frame.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/widgets.h"
-#endif
+#include "tests/game/look_window.h"
 
 namespace {
 
 TEST(ResearchRowsLook, PictureOfEveryState) {
-    const char* path = std::getenv("FD_RESEARCH_SHOT");
-    if (!path || !*path) GTEST_SKIP() << "set FD_RESEARCH_SHOT to a PNG path to draw the rows";
-#ifndef FD_HAVE_SDL_BACKEND
-    GTEST_SKIP() << "no window backend in this build";
-#else
-    engine::SdlPlatform platform;
-    std::string error;
-    if (!gametest::OpenLookWindow(platform, 1920, 1080, &error))
-        GTEST_SKIP() << "no offscreen context: " << error;
-    {
-        engine::Log::SetQuiet(true);
-        engine::Engine engine(platform, 7);
-        RegisterGameScenes(engine);
-        engine::Vec2 area{940, 700};  // the hub's research menu
-        engine.RegisterScene("ResearchLook", [&area](engine::Engine& e) {
-            scenes::SceneFrame frame = scenes::BuildSceneFrame(e.world(), {0, 6, -12}, {0, 1, 0});
-            engine::GameObject& parent = scenes::MakeRect(e.world(), *frame.uiRoot, "ResearchRows",
-                                                          scenes::At({0.5f, 0.5f}, area));
-            scenes::BuildResearchRows(e.world(), parent);
+    gametest::RunLook(
+        "FD_RESEARCH_SHOT", 1920, 1080,
+        [](engine::Platform& platform, const std::string& path, const gametest::LookShot& shot) {
+            engine::Engine engine(platform, 7);
+            RegisterGameScenes(engine);
+            engine::Vec2 area{940, 700};  // the hub's research menu
+            engine.RegisterScene("ResearchLook", [&area](engine::Engine& e) {
+                scenes::SceneFrame frame =
+                    scenes::BuildSceneFrame(e.world(), {0, 6, -12}, {0, 1, 0});
+                engine::GameObject& parent = scenes::MakeRect(
+                    e.world(), *frame.uiRoot, "ResearchRows", scenes::At({0.5f, 0.5f}, area));
+                scenes::BuildResearchRows(e.world(), parent);
+            });
+            engine.LoadSceneNow(kStartupScene);
+            engine.Step();
+            TheTower& tower = *TheTower::Instance;
+            VornTime::SetTimeScale(0);
+            tower.LastSave = VornTime::Time();
+            tower.PlayTimeSinceSave = 20000;
+            const ResearchInfo logged =
+                ResearchManager::Instance->GetResearchInfo(Research::Logged);
+            tower.Currencies = {logged.bitcoinCost, 0};  // Logged: Ethereum and loot short
+            tower.Loots[size_t(Index(logged.loot))] = logged.lootCost - 1;
+            tower.ResearchTime[size_t(Index(Research::Pwned))] = 100;        // complete
+            tower.ResearchTime[size_t(Index(Research::Harvest))] = 18200;    // half way
+            tower.ResearchTime[size_t(Index(Research::ShockWave))] = 19990;  // just begun
+            engine.LoadScene("ResearchLook");
+            engine.RunSteps(3);
+            shot(engine.world(), path);
+            // And in a wider menu.
+            area = {1400, 840};
+            engine.LoadScene("ResearchLook");
+            engine.RunSteps(3);
+            shot(engine.world(), path + ".wide.png");
         });
-        engine.LoadSceneNow(kStartupScene);
-        engine.Step();
-        TheTower& tower = *TheTower::Instance;
-        VornTime::SetTimeScale(0);
-        tower.LastSave = VornTime::Time();
-        tower.PlayTimeSinceSave = 20000;
-        const ResearchInfo logged = ResearchManager::Instance->GetResearchInfo(Research::Logged);
-        tower.Currencies = {logged.bitcoinCost, 0};  // Logged: Ethereum and loot short
-        tower.Loots[size_t(Index(logged.loot))] = logged.lootCost - 1;
-        tower.ResearchTime[size_t(Index(Research::Pwned))] = 100;        // complete
-        tower.ResearchTime[size_t(Index(Research::Harvest))] = 18200;    // half way
-        tower.ResearchTime[size_t(Index(Research::ShockWave))] = 19990;  // just begun
-        engine.LoadScene("ResearchLook");
-        engine.RunSteps(3);
-        ASSERT_TRUE(engine::SaveScreenshot(platform, engine.world(), path, &error)) << error;
-        // And in a wider menu.
-        area = {1400, 840};
-        engine.LoadScene("ResearchLook");
-        engine.RunSteps(3);
-        const std::string wide = std::string(path) + ".wide.png";
-        ASSERT_TRUE(engine::SaveScreenshot(platform, engine.world(), wide, &error)) << error;
-        engine::Log::SetQuiet(false);
-    }
-    platform.Close();
-#endif
 }
 
 }  // namespace
