@@ -13,6 +13,9 @@ class Graphic : public UiElement {
     Color color{1, 1, 1, 1};
     // Whether a pointer on this graphic lands on it (and so stops reaching the world).
     bool raycastTarget;
+    // Drawn over the 3D view at its object's position (upright, sized by the object's world
+    // scale and distance) rather than in a canvas tree: labels that float over the field.
+    bool worldSpace = false;
 
     // What the renderer draws: color, tinted by a Button on the same object when this is
     // its image, with alpha times the enclosing groups' alpha from the last layout.

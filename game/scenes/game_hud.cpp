@@ -70,11 +70,14 @@ GameObject& BuildCombatTextTemplate(engine::World& world) {
     GameObject& label = world.CreateObject("Text", &root);
     label.AddComponent<engine::RectTransform>().sizeDelta = v::kCombatTextSize;
     auto& text = label.AddComponent<engine::Text>();
+    text.worldSpace = true;
     text.fontSize = float(v::kCombatTextFontSize);
     text.color = v::kCombatTextMain;
     GameObject& icon = world.CreateObject("Icon", &root);
     icon.AddComponent<engine::RectTransform>().sizeDelta = v::kCombatIconSize;
-    icon.AddComponent<engine::Image>().raycastTarget = false;
+    auto& image = icon.AddComponent<engine::Image>();
+    image.raycastTarget = false;
+    image.worldSpace = true;
     return root;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
 #include "game/scenes/hub_values.h"
 #include "game/ui/hub_object.h"
 
@@ -115,6 +116,19 @@ void BuildStation(World& world, const v::Station& s, LookFn look, HubObject& hub
     waypoint.transform.localRotation =
         engine::LookRotation(centre + right * v::kViewpointSideLook - eye);
     hub.waypoint = &waypoint;
+
+    // Its name floats above it (drawn upright wherever the camera is), so a player knows what
+    // each one is.
+    GameObject& label = world.CreateObject(std::string(s.name) + "Label");
+    label.transform.localPosition = centre + Vec3(0, s.size.y / 2 + v::kStationLabelLift, 0);
+    label.transform.localScale = Vec3(v::kStationLabelScale);
+    GameObject& caption = world.CreateObject("Text", &label);
+    caption.AddComponent<engine::RectTransform>().sizeDelta = v::kStationLabelSize;
+    auto& text = caption.AddComponent<engine::Text>();
+    text.worldSpace = true;
+    text.text = std::string(s.title);
+    text.fontSize = v::kStationLabelFont;
+    text.color = engine::Color{s.accent.x, s.accent.y, s.accent.z, 1};
 }
 
 void BuildGrounds(World& world) {

@@ -61,6 +61,13 @@ inline const Station kAbilityBay{"AbilityBay",
                                  {4.2f, 2.6f, 3.0f},
                                  {0.26f, 0.22f, 0.24f, 1},
                                  {0.86f, 0.27f, 0.24f, 1}};
+// The floating name above each station: world units above its top, world units per
+// reference unit, the label's rect and font.
+inline constexpr float kStationLabelLift = 0.45f;
+inline constexpr float kStationLabelScale = 0.0095f;
+inline constexpr engine::Vec2 kStationLabelSize{700, 90};
+inline constexpr float kStationLabelFont = 56;
+
 // In the order of their menus.
 inline const std::array<const Station*, 5> kStations{&kMissionTerminal, &kTowerConsole, &kLootVault,
                                                      &kResearchLab, &kAbilityBay};

@@ -202,7 +202,7 @@ void GlesRenderer::Render(const World& world, Vec2 drawableSize) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        ui_.Draw(*ui, drawableSize);
+        ui_.Draw(*ui, drawableSize, &world, camera);
     }
     if (frames_ % 600 == 0) meshes_.Collect();
     CheckErrors();

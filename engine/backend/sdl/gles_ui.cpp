@@ -2,13 +2,17 @@
 #include "engine/backend/sdl/gles_ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/backend/sdl/gles_shaders.h"
 #include "engine/backend/sdl/icons.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -78,10 +82,9 @@ void GlesUi::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0,
     vertices_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a, mode});
 }
 
-void GlesUi::AddIcon(const Image& image, Color32 color, float clipX) {
+void GlesUi::AddIcon(const Image& image, const Rect& r, Color32 color, float clipX) {
     const IconGlyph icon = ResolveIcon(image.icon, *font_);
     const Glyph* g = icon.codepoint ? font_->Find(icon.codepoint) : nullptr;
-    const Rect& r = image.screenRect();
     const float side = std::min(r.width, r.height);
     const Vec2 c = r.center();
     float fit = side * 0.86f;  // the symbol's outline fills most of the square
@@ -100,24 +103,22 @@ void GlesUi::AddIcon(const Image& image, Color32 color, float clipX) {
             g->v1, color, shaders::kUiGlyph, clipX);
 }
 
-void GlesUi::AddImage(const Image& image) {
+void GlesUi::AddImage(const Image& image, const Rect& r) {
     const Color32 c = image.drawColor().ToBytes();
-    const Rect& r = image.screenRect();
     if (c.a == 0 || r.width <= 0 || r.height <= 0) return;
     const float clipX = r.x + r.width * Clamp01(image.fillAmount);
     if (!image.icon.empty() && font_->loaded()) {
-        AddIcon(image, c, clipX);
+        AddIcon(image, r, c, clipX);
         return;
     }
     AddQuad(r.x, r.y, r.xMax(), r.yMax(), 0, 0, 0, 0, c, shaders::kUiSolid, clipX);
 }
 
-void GlesUi::AddText(const Text& text) {
+void GlesUi::AddText(const Text& text, const Rect& rect, float pixelFontSize) {
     const Color32 c = text.drawColor().ToBytes();
     if (c.a == 0 || text.text.empty() || !font_->loaded()) return;
     glyphs_.clear();
-    LayoutText(*font_, text.text, text.fontSize * text.pixelScale().y, text.screenRect(),
-               text.alignment, glyphs_);
+    LayoutText(*font_, text.text, pixelFontSize, rect, text.alignment, glyphs_);
     for (const GlyphQuad& q : glyphs_)
         AddQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, shaders::kUiGlyph, 1e30f);
 }
@@ -134,17 +135,46 @@ void GlesUi::Walk(const GameObject& o, bool root) {
         const Component* c = comp.get();
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c))
-            AddImage(*image);
+            AddImage(*image, image->screenRect());
         else if (auto* text = dynamic_cast<const Text*>(c))
-            AddText(*text);
+            AddText(*text, text->screenRect(), text->fontSize * text->pixelScale().y);
     }
     for (const GameObject* child : o.children())
         if (child->activeSelf() && !child->destroyRequested()) Walk(*child, false);
 }
 
-void GlesUi::Draw(UiSystem& ui, Vec2 screenSize) {
+void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 screenSize) {
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (const auto& owned : world.objects()) {
+        const GameObject& o = *owned;
+        if (!o.activeInHierarchy() || o.destroyRequested()) continue;
+        const Text* text = nullptr;
+        const Image* image = nullptr;
+        const RectTransform* rect = nullptr;
+        for (const auto& comp : o.components()) {
+            const Component* c = comp.get();
+            if (!c->enabled()) continue;
+            if (auto* t = dynamic_cast<const Text*>(c); t && t->worldSpace) text = t;
+            if (auto* i = dynamic_cast<const Image*>(c); i && i->worldSpace) image = i;
+            if (auto* r = dynamic_cast<const RectTransform*>(c)) rect = r;
+        }
+        if (!text && !image) continue;
+        const Vec3 v = camera.WorldToViewportPoint(o.transform.position());
+        if (v.z <= camera.nearClip) continue;
+        // Pixels per reference unit: the object's world units per unit, seen at its distance.
+        const float k = o.transform.lossyScale().y * screenSize.y / (2 * v.z * tanHalf);
+        const Vec2 size = (rect ? rect->sizeDelta : Vec2(100, 100)) * k;
+        const Vec2 centre{v.x * screenSize.x, (1 - v.y) * screenSize.y};
+        const Rect r{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+        if (image) AddImage(*image, r);
+        if (text) AddText(*text, r, text->fontSize * k);
+    }
+}
+
+void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camera* camera) {
     ui.Layout(screenSize);
     vertices_.clear();
+    if (world && camera) AddWorldWidgets(*world, *camera, screenSize);
     for (const Canvas* canvas : ui.canvases())
         if (UiSystem::IsRootCanvas(*canvas)) Walk(canvas->gameObject(), true);
     quads_ = vertices_.size() / 4;

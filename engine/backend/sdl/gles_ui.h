@@ -6,6 +6,12 @@
 //          icon's symbol in drawColor() fitted into the rect instead of the quad
 //   Text   distance-field glyphs at fontSize x pixelScale().y pixels, aligned in the rect
 // Only enabled widgets on active objects that the layout reaches are drawn.
+//
+// World-space widgets (a Text or Image marked worldSpace, such as the floating combat text and
+// the hub's station names) are drawn first, under the canvases: each at the point
+// where the camera sees its object, upright, sized by its object's world scale (world units
+// per reference unit) and its distance, so it reads from any angle. Behind the camera they
+// are skipped.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -22,8 +28,10 @@
 
 namespace engine {
 
+class Camera;
 class GameObject;
 class Image;
+class World;
 class Text;
 class UiSystem;
 
@@ -38,7 +46,9 @@ class GlesUi {
     // The atlas must outlive this pass; it may be empty (no font: text is skipped).
     bool Init(const FontAtlas& font, std::string* error);
     // Lays the trees out for this screen size first, so the latest changes show.
-    void Draw(UiSystem& ui, Vec2 screenSize);
+    // With a world and its camera, their world-space widgets come first.
+    void Draw(UiSystem& ui, Vec2 screenSize, const World* world = nullptr,
+              const Camera* camera = nullptr);
 
     size_t lastQuadCount() const { return quads_; }
 
@@ -49,9 +59,10 @@ class GlesUi {
         float mode;
     };
     void Walk(const GameObject& object, bool root);
-    void AddImage(const Image& image);
-    void AddText(const Text& text);
-    void AddIcon(const Image& image, Color32 color, float clipX);
+    void AddWorldWidgets(const World& world, const Camera& camera, Vec2 screenSize);
+    void AddImage(const Image& image, const Rect& rect);
+    void AddText(const Text& text, const Rect& rect, float pixelFontSize);
+    void AddIcon(const Image& image, const Rect& rect, Color32 color, float clipX);
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                  Color32 c, float mode, float clipX);
 

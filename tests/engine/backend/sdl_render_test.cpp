@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <cstdio>
 
 #pragma GCC diagnostic push
@@ -253,6 +254,35 @@ TEST_F(SdlRender, HiddenObjectsAndWidgetsAreNotDrawn) {
     EXPECT_TRUE(Near(f.At(160, 90), kClearRgb));
     EXPECT_TRUE(Near(f.At(10, 10), kClearRgb));
     EXPECT_TRUE(Near(f.At(310, 10), kClearRgb));
+}
+
+// A world-space widget draws where the camera sees its object, sized by its world scale and
+// distance; a widget outside any canvas that is not marked draws nothing.
+TEST_F(SdlRender, WorldSpaceWidgetsDrawAtTheirProjectedPoint) {
+    AddCamera();  // at z = -5 looking down +Z
+    const auto place = [&](const char* name, Vec3 at, bool worldSpace) -> engine::Image& {
+        engine::GameObject& o = world().CreateObject(name);
+        o.transform.localPosition = at;
+        o.transform.localScale = {0.01f, 0.01f, 0.01f};  // world units per reference unit
+        o.AddComponent<engine::RectTransform>().sizeDelta = {100, 100};
+        auto& image = o.AddComponent<engine::Image>();
+        image.worldSpace = worldSpace;
+        return image;
+    };
+    place("Near", {-1, 0, 0}, true);      // 1 x 1 world units, 5 units away, left of centre
+    place("Far", {1, 0, 15}, true);       // the same size four times as far, right of centre
+    place("Plain", {0, 1.2f, 0}, false);  // no canvas and not marked: not drawn
+    place("Behind", {0, 0, -8}, true);    // behind the camera: not drawn
+    const Frame f = Render();
+    // At 5 units a unit is 180 / (2 * 5 * tan 30°) = 31 pixels; at 20 units a quarter of that.
+    const float k = 180.0f / (2 * 5 * std::tan(glm::radians(30.0f)));
+    const int nearX = int(160 - k), farX = int(160 + k / 4);
+    EXPECT_TRUE(Near(f.At(nearX, 90), {255, 255, 255}));
+    EXPECT_TRUE(Near(f.At(nearX + int(k * 0.4f), 90), {255, 255, 255}));
+    EXPECT_TRUE(Near(f.At(nearX + int(k * 0.6f), 90), kClearRgb));
+    EXPECT_TRUE(Near(f.At(farX, 90), {255, 255, 255}));
+    EXPECT_TRUE(Near(f.At(farX + int(k * 0.2f), 90), kClearRgb));
+    EXPECT_TRUE(Near(f.At(160, int(90 - 1.2f * k)), kClearRgb));
 }
 
 // Children draw after their parent, later roots after earlier ones; fill runs from the left.
