@@ -56,7 +56,8 @@ inline constexpr float kEdgeMargin = 70;
 inline const engine::Color kCombatTextMain = engine::Color::FromBytes(255, 235, 4);
 inline const engine::Color kCombatTextCritical{1, 0, 0, 1};
 inline constexpr int kCombatTextFontSize = 32;
-inline constexpr float kCombatTextScale = 0.01f;  // world units per reference unit
+inline constexpr float kCombatTextScale =
+    0.045f;  // world units per reference unit: readable from the mission camera
 inline constexpr engine::Vec2 kCombatTextSize{300, 80};
 inline constexpr engine::Vec2 kCombatIconSize{90, 90};
 inline constexpr float kDamageTextRise = 3;         // units per second, straight up
