@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/crash_report.h"
 #include "app/save_commands.h"
 #include "app/simulate.h"
+#include "app/version.h"
 #include "app/window_modes.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
@@ -81,7 +83,7 @@ int Run(const Options& options) {
             std::fputs(UsageText().c_str(), stdout);
             return 0;
         case Mode::Version:
-            std::printf("firewall-defence %s\n", FD_VERSION);
+            std::printf("firewall-defence %s\n", Version());
             return 0;
         case Mode::Tables:
             WriteTablesCsv(std::cout);
@@ -91,6 +93,8 @@ int Run(const Options& options) {
     }
     std::string dataDir;
     if (!PrepareDataDir(options, dataDir)) return 1;
+    InstallCrashReports(dataDir + "/crashes");
+    InjectFaultIfAsked();
     switch (options.mode) {
         case Mode::Play:
             return PlayWindowed(options, dataDir);

@@ -1,7 +1,11 @@
 // Log sinks: stderr, a file, and a small ring of recent lines.
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -18,6 +22,31 @@ LogState& State() {
     static LogState s;
     return s;
 }
+
+// Fixed slots a crash handler can read without the mutex: each slot's sequence number is odd
+// while it is being written, so a reader skips a line torn by a write in progress.
+struct CrashSlot {
+    std::atomic<uint64_t> seq{0};
+    uint16_t length = 0;
+    char text[238];
+};
+constexpr int kCrashSlots = 64;
+CrashSlot gCrashSlots[kCrashSlots];
+std::atomic<uint64_t> gCrashLines{0};
+
+void KeepForCrash(const char* level, std::string_view line) {  // called under the mutex
+    const uint64_t n = gCrashLines.load(std::memory_order_relaxed);
+    CrashSlot& slot = gCrashSlots[n % kCrashSlots];
+    slot.seq.store(2 * n + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    const int length = std::snprintf(slot.text, sizeof slot.text, "[%s] %.*s", level,
+                                     int(line.size()), line.data());
+    slot.length = uint16_t(length < 0 ? 0 : std::min<size_t>(size_t(length), sizeof slot.text - 1));
+    for (uint16_t i = 0; i < slot.length; ++i)  // one report line per log line
+        if (slot.text[i] == '\n' || slot.text[i] == '\r') slot.text[i] = ' ';
+    slot.seq.store(2 * n + 2, std::memory_order_release);
+    gCrashLines.store(n + 1, std::memory_order_release);
+}
 void Write(const char* level, std::string_view line) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
@@ -28,6 +57,7 @@ void Write(const char* level, std::string_view line) {
     }
     s.recent.emplace_back(line);
     if (s.recent.size() > 256) s.recent.pop_front();
+    KeepForCrash(level, line);
 }
 }  // namespace
 
@@ -68,6 +98,33 @@ bool Log::Contains(std::string_view fragment) {
 void Log::ClearRecent() {
     std::lock_guard lock(State().mutex);
     State().recent.clear();
+}
+
+size_t Log::CopyLastLinesUnlocked(int lines, char* out, size_t capacity) {
+    const uint64_t end = gCrashLines.load(std::memory_order_acquire);
+    const uint64_t want = uint64_t(std::clamp(lines, 0, kCrashSlots - 1));
+    // The newest lines that fit: walk back to the oldest one that still leaves room.
+    uint64_t first = end;
+    size_t room = 0;
+    while (first > 0 && end - first < want) {
+        const size_t length = gCrashSlots[(first - 1) % kCrashSlots].length + size_t(1);
+        if (room + length > capacity) break;
+        room += length;
+        --first;
+    }
+    size_t used = 0;
+    for (uint64_t n = first; n < end; ++n) {
+        const CrashSlot& slot = gCrashSlots[n % kCrashSlots];
+        if (slot.seq.load(std::memory_order_acquire) != 2 * n + 2) continue;
+        const size_t length = std::min<size_t>(slot.length, sizeof slot.text - 1);
+        if (used + length + 1 > capacity) break;
+        std::memcpy(out + used, slot.text, length);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (slot.seq.load(std::memory_order_relaxed) != 2 * n + 2) continue;  // torn: drop it
+        used += length;
+        out[used++] = '\n';
+    }
+    return used;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Developer log: every line goes to stderr and, once a file is set, to the log file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ class Log {
     static std::vector<std::string> Recent();
     static bool Contains(std::string_view fragment);
     static void ClearRecent();
+    // Copies the last `lines` lines (oldest first, one per text line) into out without a lock
+    // or an allocation, so a signal handler may call it; returns the bytes written.
+    static size_t CopyLastLinesUnlocked(int lines, char* out, size_t capacity);
 };
 
 }  // namespace engine
