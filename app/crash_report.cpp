@@ -249,9 +249,10 @@ void InstallCrashReports(const std::string& crashDir) {
 #if defined(__clang__)
 #define FD_KEEP_FRAME [[gnu::noinline, clang::disable_tail_calls]]
 #else
-#define FD_KEEP_FRAME                                                                    \
-    [[gnu::noinline, gnu::optimize("no-optimize-sibling-calls", "no-reorder-blocks-and-" \
-                                                                "partition")]]
+#define FD_KEEP_FRAME                                           \
+    [[gnu::noinline, gnu::optimize("no-optimize-sibling-calls", \
+                                   "no-reorder-blocks-and-"     \
+                                   "partition")]]
 #endif
 // Kept out of line, in its own frame and exported, so the report must name it.
 FD_KEEP_FRAME void InjectedFault(int sig) {
