@@ -31,6 +31,8 @@ using engine::World;
 GameObject& BuildModal(World& world, GameObject& parent, std::string name, Vec2 size) {
     GameObject& modal =
         MakeImage(world, parent, std::move(name), Fill(), v::kModalBackdrop).gameObject();
+    // An open dialog neither fades with the idle menu nor stops taking input.
+    modal.AddComponent<engine::CanvasGroup>().ignoreParentGroups = true;
     MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, size), v::kDialog);
     return modal;
 }

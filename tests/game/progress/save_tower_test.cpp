@@ -141,6 +141,20 @@ TEST_F(SaveGame, SaveStringsInARowKeepThePlayTime) {
     EXPECT_EQ(tower().LastSave, VornTime::Time());
 }
 
+TEST_F(SaveGame, SavingAtALargePlayTimeLeavesTheTotalUnchanged) {
+    // A million seconds in, a float play time is 1/16 s coarse: re-anchoring on the stored
+    // float would move the total by up to half of that at every save.
+    ASSERT_TRUE(tower().LoadFromString(SaveWith(5, 10, 1e6f)));
+    engine.RunSteps(7);
+    const double before = tower().TotalPlaytime();
+    ASSERT_NE(double(float(before)), before);
+    tower().SaveLocal();
+    EXPECT_EQ(tower().TotalPlaytime(), before);
+    EXPECT_NEAR(Parsed(Local()).totalPlaytime, before, 0.5);  // the text stays a float
+    engine.RunSteps(60);
+    EXPECT_NEAR(tower().TotalPlaytime(), before + 1.0, 1e-9);
+}
+
 TEST_F(SaveGame, LoadKeepsTheAnchorAndRefreshesWhatDependsOnTheRecord) {
     engine.RunSteps(60);  // game clock running (the title screen's own load may have anchored)
     const double anchor = tower().LastSave;
@@ -410,6 +424,9 @@ TEST_F(SaveGame, LegacySaveKeepsTheBitcoinBalance) {
     engine::SaveFile file(folder.Path("save.txt"));
     world().SetService<engine::SaveFile>(&file);
     Save& save = world().CreateObject("Save").AddComponent<Save>();
+    save.Saving();  // before the first load: nothing is written
+    EXPECT_FALSE(file.KeyExists("bitcoin"));
+    ASSERT_TRUE(tower().LoadFromString(""));
     tower().Currencies[0] = 17;
     save.Loading();  // no key yet: the balance stays
     EXPECT_EQ(tower().Currencies[0], 17);
