@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/ui.h"
 #include "game/economy/stat_tables.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/settings.h"
@@ -33,8 +34,8 @@ class AdvertsManager : public AdvertsFixture {
         ASSERT_NE(root, nullptr) << what;
         EXPECT_EQ(root->GetChild(root->childCount() - 1), Overlay().parent()) << what;
     }
-    // After any result: the game runs and takes presses again, and the banner returns (outside
-    // the mission, whose top centre shows the hit points).
+    // After any result: the game runs and takes presses again, and the banner returns, in a
+    // mission too.
     void ExpectResumed(const std::string& what) {
         EXPECT_FALSE(manager().videoRunning()) << what;
         EXPECT_EQ(TimeScale(), 1.0f) << what;
@@ -42,9 +43,8 @@ class AdvertsManager : public AdvertsFixture {
         EXPECT_TRUE(SceneInput()->enabled()) << what;
         EXPECT_FALSE(Overlay().activeInHierarchy()) << what;
         engine.RunSeconds(LocalAdvertService::RELOAD_DELAY + AdManager::BANNER_RETRY_SECONDS + 0.1);
-        const bool inMission = world().activeScene() == AdManager::NO_BANNER_SCENE;
-        EXPECT_EQ(ads.bannerShown(), !inMission) << what;
-        EXPECT_EQ(Banner().activeInHierarchy(), !inMission) << what;
+        EXPECT_TRUE(ads.bannerShown()) << what;
+        EXPECT_TRUE(Banner().activeInHierarchy()) << what;
     }
     bool AdErrorShown() {
         PopUpManager& p = *PopUpManager::Instance;
@@ -211,7 +211,24 @@ TEST_F(AdvertsManager, InAMissionTheVideoStopsTheGameClockAndTheHudShowsTheRewar
     engine.LoadScene("Game");
     engine.RunSeconds(2);
     ASSERT_NE(GameUI::Instance, nullptr);
-    EXPECT_FALSE(ads.bannerShown()) << "the hit points at the top centre stay in view";
+    // The banner shows in a mission too, in its own strip: nothing of the HUD lies under it.
+    EXPECT_TRUE(ads.bannerShown());
+    ASSERT_TRUE(Banner().activeInHierarchy());
+    engine.ui().Layout(platform.ScreenSize());
+    const engine::Rect strip = Banner().GetComponent<engine::Image>()->screenRect();
+    ASSERT_GT(strip.height, 0);
+    std::vector<engine::UiElement*> drawn;
+    for (auto* text : world().FindObjectsOfType<engine::Text>()) drawn.push_back(text);
+    for (auto* image : world().FindObjectsOfType<engine::Image>()) drawn.push_back(image);
+    for (engine::UiElement* e : drawn) {
+        engine::GameObject& o = e->gameObject();
+        if (!o.activeInHierarchy() || !e->laidOut() || e->groupAlpha() <= 0) continue;
+        if (&o == &Banner() || o.IsChildOf(Banner())) continue;
+        const engine::Rect r = e->screenRect();
+        const bool overlaps =
+            r.x < strip.xMax() && strip.x < r.xMax() && r.y < strip.yMax() && strip.y < r.yMax();
+        EXPECT_FALSE(overlaps) << o.name << " lies under the banner";
+    }
     ASSERT_TRUE(driver.ClickButton("Abilities"));
     engine::Text& ethereumText =
         *GameUI::Instance->currenciesText[size_t(Index(Currency::Ethereum))];
