@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game_app.h"
+#include "game/services/local_games_service.h"
 #include "engine/backend/headless/headless_platform.h"
 
 #ifdef FD_HAVE_SDL_BACKEND
@@ -54,6 +55,7 @@ int PlayWindowed(const Options& options, const std::string& dataDir) {
         if (!BootOrSay(game)) {
             status = 1;
         } else {
+            game.games().SetPumpWaits(false);  // a window never waits for the service's worker
             status = engine::RunWindowed(game.engine(), platform);
             game.engine().Quit();  // saves; harmless when the window's close already did
         }

@@ -229,7 +229,7 @@ TEST_F(SaveGame, SignedOutSavesWarnOnceAndWriteLocally) {
 TEST_F(SaveGame, NoSaveWritesBeforeTheFirstLoad) {
     SignIn();
     store->SetString("SaveString", SaveWith(100, 500));
-    PutCloud(SaveWith(50, 300));
+    PutCloud(SaveWith(50, 300), 0);  // no longer than the local record: a later save replaces it
     for (int i = 0; i < 2; ++i) {
         tower().SaveCloud();
         tower().SaveLocal();
@@ -374,7 +374,7 @@ TEST_F(SaveGame, FailedCloudSaveKeepsTheLocalCopy) {
     EXPECT_EQ(Cloud(), "");
 }
 
-TEST_F(SaveGame, ResetLeavesANewGameInBothCopies) {
+TEST_F(SaveGame, ResetBeginsANewGameThatTheNextLoadKeeps) {
     SignIn();
     PutCloud(SaveWith(10, 600, 5000));
     tower().LoadCloud();
@@ -385,10 +385,16 @@ TEST_F(SaveGame, ResetLeavesANewGameInBothCopies) {
     SaveRecord fresh;
     fresh.stamp = clockNow;
     EXPECT_EQ(Parsed(Local()), fresh);
-    EXPECT_EQ(Parsed(Cloud()), fresh);
     EXPECT_EQ(tower().Currencies[0], 0);
     EXPECT_EQ(tower().TotalPlaytime(), 0.0);
     EXPECT_FALSE(tower().upgradedFiring || tower().ShockWaveUnlocked);
+    // The cloud keeps the copy with the longer play time; the local copy is the newer one, so
+    // the next load still finds the new game.
+    EXPECT_EQ(Parsed(Cloud()).currencies[0], 600);
+    tower().Currencies[0] = 77;
+    tower().LoadCloud();
+    Settle();
+    EXPECT_EQ(tower().Currencies[0], 0);
 }
 
 TEST_F(SaveGame, QuitSavesAndWaitsForTheCloudWrite) {
