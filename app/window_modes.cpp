@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/game_app.h"
-#include "game/services/local_games_service.h"
 #include "engine/backend/headless/headless_platform.h"
+#include "game/services/local_games_service.h"
 
 #ifdef FD_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/run_windowed.h"

@@ -354,7 +354,7 @@ void LocalGamesService::WriteCloudSave(const SavedGameHandle& handle,
         LogStatus("write", *refusal);
     }
     QueueWork([this, refusal, id = handle.id, description, playedTimeSeconds,
-                    bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
+               bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
         SavedGameHandle stored;
         const std::optional<OpenSave> open = TakeHandle(id);
         SavedGameStatus status;
@@ -496,8 +496,7 @@ bool LocalGamesService::StoreAchievement(const std::string& id, double percent,
     return true;
 }
 
-bool LocalGamesService::StoreScore(const std::string& board, int64_t score,
-                                   bool& inTransaction) {
+bool LocalGamesService::StoreScore(const std::string& board, int64_t score, bool& inTransaction) {
     if (const auto it = knownBest_.find(board); it != knownBest_.end() && it->second >= score)
         return false;
     if (!inTransaction) {
