@@ -46,6 +46,25 @@ class AdvertsManager : public AdvertsFixture {
         EXPECT_TRUE(ads.bannerShown()) << what;
         EXPECT_TRUE(Banner().activeInHierarchy()) << what;
     }
+    // The banner has its own strip: nothing drawn in the scene lies under it.
+    void ExpectNothingUnderTheBanner(const std::string& what) {
+        ASSERT_TRUE(Banner().activeInHierarchy()) << what;
+        engine.ui().Layout(platform.ScreenSize());
+        const engine::Rect strip = Banner().GetComponent<engine::Image>()->screenRect();
+        ASSERT_GT(strip.height, 0) << what;
+        std::vector<engine::UiElement*> drawn;
+        for (auto* text : world().FindObjectsOfType<engine::Text>()) drawn.push_back(text);
+        for (auto* image : world().FindObjectsOfType<engine::Image>()) drawn.push_back(image);
+        for (engine::UiElement* e : drawn) {
+            engine::GameObject& o = e->gameObject();
+            if (!o.activeInHierarchy() || !e->laidOut() || e->groupAlpha() <= 0) continue;
+            if (&o == &Banner() || o.IsChildOf(Banner())) continue;
+            const engine::Rect r = e->screenRect();
+            const bool overlaps = r.x < strip.xMax() && strip.x < r.xMax() && r.y < strip.yMax() &&
+                                  strip.y < r.yMax();
+            EXPECT_FALSE(overlaps) << o.name << " lies under the banner in " << what;
+        }
+    }
     bool AdErrorShown() {
         PopUpManager& p = *PopUpManager::Instance;
         return p.shown() && p.titleText->text == "Ad Error" &&
@@ -61,6 +80,12 @@ TEST_F(AdvertsManager, BannerShowsAtTheTopCentreOnceReady) {
     EXPECT_TRUE(ads.bannerShown());
     EXPECT_TRUE(Banner().activeInHierarchy());
     EXPECT_EQ(Overlay().parent()->parent(), world().FindWithTag("UIRoot"));
+    ExpectNothingUnderTheBanner("the hub");
+    engine.LoadScene("Menu");
+    engine.RunSeconds(1);
+    driver.Hold({1500, 900}, 1);  // the title menu shows
+    engine.RunSeconds(1.1);
+    ExpectNothingUnderTheBanner("the title screen");
 }
 
 TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
@@ -214,21 +239,7 @@ TEST_F(AdvertsManager, InAMissionTheVideoStopsTheGameClockAndTheHudShowsTheRewar
     // The banner shows in a mission too, in its own strip: nothing of the HUD lies under it.
     EXPECT_TRUE(ads.bannerShown());
     ASSERT_TRUE(Banner().activeInHierarchy());
-    engine.ui().Layout(platform.ScreenSize());
-    const engine::Rect strip = Banner().GetComponent<engine::Image>()->screenRect();
-    ASSERT_GT(strip.height, 0);
-    std::vector<engine::UiElement*> drawn;
-    for (auto* text : world().FindObjectsOfType<engine::Text>()) drawn.push_back(text);
-    for (auto* image : world().FindObjectsOfType<engine::Image>()) drawn.push_back(image);
-    for (engine::UiElement* e : drawn) {
-        engine::GameObject& o = e->gameObject();
-        if (!o.activeInHierarchy() || !e->laidOut() || e->groupAlpha() <= 0) continue;
-        if (&o == &Banner() || o.IsChildOf(Banner())) continue;
-        const engine::Rect r = e->screenRect();
-        const bool overlaps =
-            r.x < strip.xMax() && strip.x < r.xMax() && r.y < strip.yMax() && strip.y < r.yMax();
-        EXPECT_FALSE(overlaps) << o.name << " lies under the banner";
-    }
+    ExpectNothingUnderTheBanner("the mission");
     ASSERT_TRUE(driver.ClickButton("Abilities"));
     engine::Text& ethereumText =
         *GameUI::Instance->currenciesText[size_t(Index(Currency::Ethereum))];
