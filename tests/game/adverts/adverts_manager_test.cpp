@@ -88,6 +88,18 @@ TEST_F(AdvertsManager, BannerShowsAtTheTopCentreOnceReady) {
     ExpectNothingUnderTheBanner("the title screen");
 }
 
+TEST_F(AdvertsManager, BannerRoutineLooksItsServiceUpAfterEveryWait) {
+    // Booted: the banner routine waits for its placement, which is ready a second later.
+    ASSERT_FALSE(ads.IsReady(manager().placementId));
+    const size_t waiting = world().routineCount();
+    ASSERT_GE(waiting, 1u);
+    AdvertService::SetInstance(nullptr);  // the service goes while the routine waits
+    engine.RunSeconds(LocalAdvertService::READY_DELAY + 1);
+    EXPECT_EQ(world().routineCount(), waiting - 1);  // it ended instead of calling the gone one
+    EXPECT_FALSE(ads.bannerShown());
+    AdvertService::SetInstance(&ads);
+}
+
 TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
     enum class End { Watch, Skip, Fail };
     struct Case {
