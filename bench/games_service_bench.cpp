@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/economy/stat_container.h"
+#include "game/progress/the_tower.h"
 #include "game/services/local_games_service.h"
 
 namespace {
@@ -43,12 +44,17 @@ struct Service {
 void BM_LevelUpAt200Reports(benchmark::State& state) {
     Service s("levelup");
     engine::World world;
+    // A tower with every stat at 200, so the all-stats check reports too.
+    TheTower& tower = world.CreateObject("Tower").AddComponent<TheTower>();
+    tower.TowerStats.assign(kStatCount, 200);
+    TheTower::Instance = &tower;
     for (auto _ : state) {
         ReportStatLevelAchievements(world, 200);
         state.PauseTiming();
         s.service->Pump();  // waits for the worker
         state.ResumeTiming();
     }
+    TheTower::Instance = nullptr;
 }
 BENCHMARK(BM_LevelUpAt200Reports)->Unit(benchmark::kMicrosecond);
 
