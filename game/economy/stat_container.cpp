@@ -80,9 +80,7 @@ void StatContainer::UpdateText() {
     texts[0]->text.assign(kStatNames[size_t(i)]);
     if (level < maxLevel) {
         const int price = StatsHelper::Instance ? StatsHelper::Instance->GetPrice(level) : 0;
-        std::string& caption = texts[1]->text;
-        caption.assign("Buy ");
-        caption += StatsHelper::ToReadable(price);
+        texts[1]->text = StatsHelper::ToReadable(price);
     } else {
         // The price is the button's caption: the button it sits on stops taking presses.
         if (engine::GameObject* parent = texts[1]->gameObject().parent())

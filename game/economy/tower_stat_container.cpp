@@ -80,9 +80,7 @@ void TowerStatContainer::LevelUp() {
     ++level;
     if (panelGoldText) panelGoldText->text = StatsHelper::ToReadable(int(bitcoin));
     UpdateContainer();
-    // The tower grows with these two levels; in the hub it keeps the hub's small size, which
-    // every arrival draws anyway, instead of jumping to its mission size until the next visit.
-    if (stat == Stat::Range || stat == Stat::Firewall)
-        tower->RescaleTower(world().activeScene() == "Hub");
+    // The tower grows with these two levels, to its full size, even in the hub.
+    if (stat == Stat::Range || stat == Stat::Firewall) tower->RescaleTower(false);
     ReportStatLevelAchievements(world(), level);
 }

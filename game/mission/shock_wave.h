@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -14,9 +15,10 @@ class ShockWave : public engine::Component {
   public:
     static constexpr float SWITCH_ON_SECONDS = 0.8f;  // engine seconds after the start
 
-    engine::Collider* col = nullptr;       // the kill volume, set in the template
-    engine::GameObject* visual = nullptr;  // grows from nothing to `reach`; optional
-    float reach = 1;                       // the visual's full radius, world units
+    // Handles, not pointers: the routine reads `col` after its wait.
+    engine::Ref<engine::Collider> col;       // the kill volume, set in the template
+    engine::Ref<engine::GameObject> visual;  // grows from nothing to `reach`; optional
+    float reach = 1;                         // the visual's full radius, world units
 
     void Start() override;
     void Update() override;

@@ -32,5 +32,9 @@ void Save::Saving() {
         engine::Log::Info("Save: no save file or no tower, nothing saved");
         return;
     }
+    if (!TheTower::Instance->saveLoaded()) {
+        engine::Log::Info("Save: the saved game has not loaded yet, nothing saved");
+        return;
+    }
     file->Save(KEY, *balance);  // logs the reason when it fails
 }

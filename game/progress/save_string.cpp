@@ -409,13 +409,14 @@ std::string SaveStampText(uint64_t stamp) {
 // ---- the tower's operations on the save string ----
 
 std::string TheTower::GetSaveString() {
+    const double total = TotalPlaytime();
     SaveRecord record = RecordOf(*this);
     record.stamp = SaveStampNow();
     if (const int clamped = ClampToSaveRanges(record))
         engine::Log::Warning("Saving: " + std::to_string(clamped) +
                              " values outside the save's ranges were written clamped");
-    // Re-anchor: the play time counts on from exactly what is stored.
-    PlayTimeSinceSave = record.totalPlaytime;
+    // Re-anchor in double: the total play time stays exactly what it was.
+    PlayTimeSinceSave = total;
     LastSave = VornTime::Time();
     return FormatSaveString(record);
 }

@@ -15,7 +15,7 @@
 TheTower* TheTower::Instance = nullptr;
 
 double TheTower::TotalPlaytime() const {
-    return VornTime::Time() - LastSave + double(PlayTimeSinceSave);
+    return VornTime::Time() - LastSave + PlayTimeSinceSave;
 }
 
 void TheTower::Awake() {

@@ -4,7 +4,11 @@
 #include "engine/core/time.h"
 
 void VornTime::updatetime() {
-    time_ += double(DeltaTime());
+    // The exact sixtieth, as the engine's clocks add it: the float step would run the game
+    // clock ahead by a few microseconds a minute and fire thresholds a step early.
+    if (engineTime_)
+        time_ += engine::EngineTime::kFixedStepExact * double(engineTime_->timeScale) *
+                 double(timeScale_);
 }
 
 float VornTime::DeltaTime() {

@@ -8,7 +8,8 @@ struct EngineTime;
 
 class VornTime {
   public:
-    // Advances the clock by DeltaTime(). Only the tower calls it, once per step.
+    // Advances the clock by the exact step times both time scales. Only the tower calls it,
+    // once per step.
     static void updatetime();
     // Running time in seconds, kept in double so it neither drifts nor stops after days.
     static double Time() { return time_; }

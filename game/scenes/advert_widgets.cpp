@@ -22,7 +22,7 @@ const Color kVideoFrame = Color::FromBytes(18, 120, 112);
 const Color kVideoBadge = Color::FromBytes(0, 0, 0, 150);
 const Color kSkipButton = Color::FromBytes(70, 76, 90);
 const Color kCaption = Color::FromBytes(190, 200, 215);
-constexpr Vec2 kBannerSize{640, 56};
+constexpr Vec2 kBannerSize = kBannerStripSize;
 constexpr Vec2 kFrameSize{1120, 630};  // 16:9, a video's shape
 
 // Our own advertiser.

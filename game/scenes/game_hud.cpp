@@ -46,6 +46,9 @@ struct HudParts {
 };
 
 // A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
+// The top centre's widgets start this far down, below the advert banner's strip.
+constexpr float kBelowBanner = kBannerStripSize.y + 12;
+
 Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
     return {anchor, anchor, pivot, offset, size};
 }
@@ -116,11 +119,13 @@ void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
 }
 
 void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
-    MakeLabel(world, hud, "FirewallCaption", Corner({0.5f, 1}, {0.5f, 1}, {400, 34}, {0, -16}),
-              "Firewall", v::kCaptionFont, v::kCaption);
+    MakeLabel(world, hud, "FirewallCaption",
+              Corner({0.5f, 1}, {0.5f, 1}, {400, 34}, {0, -kBelowBanner}), "Firewall",
+              v::kCaptionFont, v::kCaption);
     GameObject& frame =
         MakeImage(world, hud, "HitpointFrame",
-                  Corner({0.5f, 1}, {0.5f, 1}, v::kHitpointBarSize, {0, -52}), v::kHitpointFrame)
+                  Corner({0.5f, 1}, {0.5f, 1}, v::kHitpointBarSize, {0, -kBelowBanner - 36}),
+                  v::kHitpointFrame)
             .gameObject();
     // Pivot at the left edge, so the horizontal scale fills the bar from the left.
     const Vec2 inner = v::kHitpointBarSize - Vec2(8, 8);
@@ -134,7 +139,8 @@ void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
 
 void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
     GameObject& wave =
-        MakeRect(world, hud, "WavePanel", Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {-170, -122}));
+        MakeRect(world, hud, "WavePanel",
+                 Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {-170, -kBelowBanner - 106}));
     MakeLabel(world, wave, "WaveCaption", InRow(0, 130, 60), "Wave", v::kCaptionFont, v::kCaption,
               engine::TextAlign::Right);
     ui.currentWaveText = &MakeLabel(world, wave, "WaveText", InRow(140, 160, 60), "0", 44,
@@ -143,7 +149,8 @@ void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
                          v::kWaveZoomDuration, v::kWaveZoomPeak);
 
     GameObject& enemies =
-        MakeRect(world, hud, "EnemiesPanel", Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {170, -122}));
+        MakeRect(world, hud, "EnemiesPanel",
+                 Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {170, -kBelowBanner - 106}));
     MakeLabel(world, enemies, "EnemiesCaption", InRow(0, 150, 60), "Incoming", v::kCaptionFont,
               v::kCaption, engine::TextAlign::Right);
     ui.enemiesRemainingText = &MakeLabel(world, enemies, "EnemiesText", InRow(160, 140, 60), "0",

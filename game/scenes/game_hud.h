@@ -5,7 +5,7 @@
 // ("Upgrades" for the stat rows, "Loot" for the loot rows; hidden rows cannot be found), then
 // FindStatBuyButton / FindLootSellButton below. Each stat row is an object named
 // "StatRow_<Stat name>" (e.g. "StatRow_Attack") with a child "BuyButton" whose caption reads
-// "Buy <price>" or "MAX!"; each loot row is "LootRow_<Loot name>" (e.g. "LootRow_Passwords")
+// "<price>" or "MAX!"; each loot row is "LootRow_<Loot name>" (e.g. "LootRow_Passwords")
 // with a child "SellButton" captioned "Sell"; each ability row ("Abilities" tab) is
 // "AbilityRow_<Ability name>" (see ability_rows.h) with a child "CastButton". Rows of the same
 // kind share captions, so go by the row, never by the caption. Every other control has a caption of

@@ -31,14 +31,17 @@ using engine::World;
 GameObject& BuildModal(World& world, GameObject& parent, std::string name, Vec2 size) {
     GameObject& modal =
         MakeImage(world, parent, std::move(name), Fill(), v::kModalBackdrop).gameObject();
+    // An open dialog neither fades with the idle menu nor stops taking input.
+    modal.AddComponent<engine::CanvasGroup>().ignoreParentGroups = true;
     MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, size), v::kDialog);
     return modal;
 }
 
+// Below the advert banner's strip.
 void BuildTitle(World& world, GameObject& uiRoot) {
-    MakeLabel(world, uiRoot, "Title", At({0.5f, 1}, {1400, 140}, {0, -110}), std::string(v::kTitle),
+    MakeLabel(world, uiRoot, "Title", At({0.5f, 1}, {1400, 140}, {0, -134}), std::string(v::kTitle),
               v::kTitleFont, v::kTitleColour);
-    MakeLabel(world, uiRoot, "Tagline", At({0.5f, 1}, {1200, 50}, {0, -205}),
+    MakeLabel(world, uiRoot, "Tagline", At({0.5f, 1}, {1200, 50}, {0, -229}),
               std::string(v::kTagline), v::kTaglineFont, v::kCaption);
 }
 

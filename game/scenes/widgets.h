@@ -24,6 +24,10 @@ inline Place At(engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset = {0
     return {anchor, anchor, {0.5f, 0.5f}, offset, size};
 }
 
+// The advert banner's strip at the top centre of every scene, in reference units; what sits
+// at the top centre is laid out below it.
+inline constexpr engine::Vec2 kBannerStripSize{640, 56};
+
 // The scene's interface root: tagged "UIRoot", with a canvas at the reference resolution.
 engine::GameObject& MakeUiRoot(engine::World& world);
 // The UI input dispatcher, named "EventSystem".

@@ -1,4 +1,5 @@
-// The local games service: an SQLite "cloud", a queue of answers, conflicts settled by play time.
+// The local games service: an SQLite "cloud" worked on by a thread of its own, answers queued
+// for the main thread, conflicts settled by play time.
 #include "game/services/local_games_service.h"
 
 #include <sqlite3.h>
@@ -47,12 +48,20 @@ LocalGamesService::LocalGamesService(std::string folder, std::string player, boo
     if (player_.empty()) player_ = "Player";
     if (offline_) {
         engine::Log::Info("Games service: offline, the cloud is unreachable");
-        return;
+    } else {
+        OpenDatabase(folder);
+        RefreshCopy();  // the screens can list what is stored from the first step
     }
-    OpenDatabase(folder);
+    worker_ = std::thread([this] { WorkerLoop(); });
 }
 
 LocalGamesService::~LocalGamesService() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    workQueued_.notify_all();
+    worker_.join();
     sqlite3_close(db_);
 }
 
@@ -115,25 +124,125 @@ void LocalGamesService::StartGamesService() {
                       (offline_ ? std::string(" (offline)") : " with saved games at " + path_));
 }
 
-void LocalGamesService::Post(std::function<void()> answer) {
-    pending_.push_back(std::move(answer));
+// ---- the queue and the worker ----
+
+void LocalGamesService::Queue(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        ++queued_;
+    }
+    workQueued_.notify_one();
+}
+
+void LocalGamesService::QueueWork(std::function<Answer()> work) {
+    Job job;
+    job.work = std::move(work);
+    Queue(std::move(job));
+}
+
+size_t LocalGamesService::PendingAnswers() const {
+    std::lock_guard lock(mutex_);
+    return size_t(queued_ - delivered_);
 }
 
 void LocalGamesService::Pump() {
-    if (pumping_ || pending_.empty()) return;  // a callback that pumps again waits its turn
+    if (pumping_) return;  // a callback that pumps again waits its turn
+    std::vector<Answer> ready;
+    {
+        std::unique_lock lock(mutex_);
+        if (pumpWaits_) {
+            const uint64_t asked = queued_;
+            workDone_.wait(lock, [&] { return finished_ >= asked; });
+        }
+        ready.swap(done_);
+        delivered_ += ready.size();
+    }
+    if (ready.empty()) return;
     pumping_ = true;
-    delivering_.swap(pending_);
-    for (auto& answer : delivering_) answer();
-    delivering_.clear();
+    changeTold_ = false;
+    for (auto& answer : ready)
+        if (answer) answer();
     pumping_ = false;
 }
+
+void LocalGamesService::WorkerLoop() {
+    std::vector<Job> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            workQueued_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping, and everything asked for is done
+            batch.swap(jobs_);
+        }
+        std::vector<Answer> answers = RunBatch(batch);
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& answer : answers) done_.push_back(std::move(answer));
+            finished_ += batch.size();
+        }
+        batch.clear();
+        workDone_.notify_all();
+    }
+}
+
+std::vector<LocalGamesService::Answer> LocalGamesService::RunBatch(std::vector<Job>& batch) {
+    std::vector<Answer> answers(batch.size());
+    // Reports next to each other share one transaction; any other job ends it first, so the
+    // order of what is stored is the order asked.
+    bool inTransaction = false, stored = false;
+    size_t lastStored = 0;
+    auto endReports = [&] {
+        if (inTransaction && Commit() != SQLITE_OK) {
+            engine::Log::Warning("Games service: reports not stored");
+            stored = false;
+        }
+        inTransaction = false;
+        if (!stored) return;
+        stored = false;
+        RefreshCopy();
+        // Told once per Pump however many batches stored something. The listener is read
+        // when the answer is delivered: an overlay gone meanwhile is no one's.
+        answers[lastStored] = [this] {
+            if (changeTold_) return;
+            changeTold_ = true;
+            if (ServiceScreenListener* listener = ScreenListener()) listener->ScreenDataChanged();
+        };
+    };
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Job& job = batch[i];
+        bool wrote = false;
+        switch (job.kind) {
+            case Job::Kind::Achievement:
+                wrote = StoreAchievement(job.id, job.value, inTransaction);
+                break;
+            case Job::Kind::Score:
+                wrote = StoreScore(job.id, job.score, inTransaction);
+                break;
+            case Job::Kind::Work:
+                endReports();
+                if (job.work) answers[i] = job.work();
+                continue;
+        }
+        if (wrote) {
+            stored = true;
+            lastStored = i;
+        }
+    }
+    endReports();
+    return answers;
+}
+
+// ---- sign-in and saved games ----
 
 void LocalGamesService::SignIn(SignInCallback done) {
     if (offline_) engine::Log::Warning("Games service: sign-in failed, offline");
     const bool success = !offline_;
-    Post([this, success, done = std::move(done)] {
-        if (success) signedIn_ = true;
-        if (done) done(success);
+    QueueWork([this, success, done = std::move(done)]() mutable -> Answer {
+        return [this, success, done = std::move(done)] {
+            if (success) signedIn_ = true;
+            if (done) done(success);
+        };
     });
 }
 
@@ -170,73 +279,97 @@ SavedGameHandle LocalGamesService::IssueHandle(std::string name, int64_t version
 }
 
 void LocalGamesService::OpenCloudSave(const std::string& name, OpenCallback done) {
-    SavedGameStatus status = SavedGameStatus::Success;
-    SavedGameHandle handle;
-    if (auto refusal = Refusal("open")) {
-        status = *refusal;
-    } else if (name.empty() || name.size() > MAX_SAVE_NAME) {
-        status = SavedGameStatus::BadInputError;
-        LogStatus("open", status);
-    } else {
-        SqliteStatement select(db_,
-                               "SELECT version, description, played_time FROM saved_games "
-                               "WHERE player = ?1 AND name = ?2");
-        select.Bind(1, player_).Bind(2, name);
-        if (select.Step()) {
-            handle = IssueHandle(name, select.Int(0), select.Text(1), select.Double(2));
-        } else if (!select.Failed()) {
-            handle = IssueHandle(name, 0, "", 0);  // nothing written yet
-        } else {
-            status = FromSqlite(select.Error());
-            LogStatus("open", status);
-        }
+    std::optional<SavedGameStatus> refusal = Refusal("open");
+    if (!refusal && (name.empty() || name.size() > MAX_SAVE_NAME)) {
+        refusal = SavedGameStatus::BadInputError;
+        LogStatus("open", *refusal);
     }
-    Post([status, handle = std::move(handle), done = std::move(done)]() mutable {
-        if (done) done(status, std::move(handle));
+    QueueWork([this, refusal, name, done = std::move(done)]() mutable -> Answer {
+        SavedGameHandle handle;
+        const SavedGameStatus status = refusal ? *refusal : Open(name, handle);
+        return [status, handle = std::move(handle), done = std::move(done)]() mutable {
+            if (done) done(status, std::move(handle));
+        };
     });
 }
 
-void LocalGamesService::ReadCloudSave(const SavedGameHandle& handle, ReadCallback done) {
-    SavedGameStatus status = SavedGameStatus::Success;
-    std::vector<uint8_t> bytes;
-    const std::optional<OpenSave> open = TakeHandle(handle.id);
-    if (auto refusal = Refusal("read")) {
-        status = *refusal;
-    } else if (!open) {
-        status = SavedGameStatus::BadInputError;  // never opened here, or already used
-        LogStatus("read", status);
+SavedGameStatus LocalGamesService::Open(const std::string& name, SavedGameHandle& handle) {
+    SqliteStatement select(db_,
+                           "SELECT version, description, played_time FROM saved_games "
+                           "WHERE player = ?1 AND name = ?2");
+    select.Bind(1, player_).Bind(2, name);
+    if (select.Step()) {
+        handle = IssueHandle(name, select.Int(0), select.Text(1), select.Double(2));
+    } else if (!select.Failed()) {
+        handle = IssueHandle(name, 0, "", 0);  // nothing written yet
     } else {
-        SqliteStatement select(db_, "SELECT data FROM saved_games WHERE player = ?1 AND name = ?2");
-        select.Bind(1, player_).Bind(2, open->name);
-        if (select.Step()) bytes = select.Blob(0);
-        if (select.Failed()) {
-            status = FromSqlite(select.Error());
-            bytes.clear();
-            LogStatus("read", status);
-        }
+        const SavedGameStatus status = FromSqlite(select.Error());
+        LogStatus("open", status);
+        return status;
     }
-    Post([status, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        if (done) done(status, std::move(bytes));
+    return SavedGameStatus::Success;
+}
+
+void LocalGamesService::ReadCloudSave(const SavedGameHandle& handle, ReadCallback done) {
+    const std::optional<SavedGameStatus> refusal = Refusal("read");
+    QueueWork([this, refusal, id = handle.id, done = std::move(done)]() mutable -> Answer {
+        std::vector<uint8_t> bytes;
+        SavedGameStatus status;
+        if (refusal) {
+            TakeHandle(id);  // used up, as by any read
+            status = *refusal;
+        } else {
+            status = Read(id, bytes);
+        }
+        return [status, bytes = std::move(bytes), done = std::move(done)]() mutable {
+            if (done) done(status, std::move(bytes));
+        };
     });
+}
+
+SavedGameStatus LocalGamesService::Read(uint64_t handleId, std::vector<uint8_t>& bytes) {
+    const std::optional<OpenSave> open = TakeHandle(handleId);
+    if (!open) {
+        LogStatus("read", SavedGameStatus::BadInputError);  // never opened here, or used
+        return SavedGameStatus::BadInputError;
+    }
+    SqliteStatement select(db_, "SELECT data FROM saved_games WHERE player = ?1 AND name = ?2");
+    select.Bind(1, player_).Bind(2, open->name);
+    if (select.Step()) bytes = select.Blob(0);
+    if (select.Failed()) {
+        bytes.clear();
+        const SavedGameStatus status = FromSqlite(select.Error());
+        LogStatus("read", status);
+        return status;
+    }
+    return SavedGameStatus::Success;
 }
 
 void LocalGamesService::WriteCloudSave(const SavedGameHandle& handle,
                                        const std::string& description, double playedTimeSeconds,
                                        std::vector<uint8_t> bytes, WriteCallback done) {
-    SavedGameStatus status = SavedGameStatus::Success;
-    SavedGameHandle stored;
-    const std::optional<OpenSave> open = TakeHandle(handle.id);
-    if (auto refusal = Refusal("write")) {
-        status = *refusal;
-    } else if (!open || !std::isfinite(playedTimeSeconds) || playedTimeSeconds < 0) {
-        status = SavedGameStatus::BadInputError;
-        LogStatus("write", status);
-    } else {
-        status = Write(*open, description, playedTimeSeconds, bytes, stored);
-        if (status != SavedGameStatus::Success) LogStatus("write", status);
+    std::optional<SavedGameStatus> refusal = Refusal("write");
+    if (!refusal && (!std::isfinite(playedTimeSeconds) || playedTimeSeconds < 0)) {
+        refusal = SavedGameStatus::BadInputError;
+        LogStatus("write", *refusal);
     }
-    Post([status, stored = std::move(stored), done = std::move(done)]() mutable {
-        if (done) done(status, std::move(stored));
+    QueueWork([this, refusal, id = handle.id, description, playedTimeSeconds,
+               bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
+        SavedGameHandle stored;
+        const std::optional<OpenSave> open = TakeHandle(id);
+        SavedGameStatus status;
+        if (refusal) {
+            status = *refusal;
+        } else if (!open) {
+            status = SavedGameStatus::BadInputError;
+            LogStatus("write", status);
+        } else {
+            status = Write(*open, description, playedTimeSeconds, bytes, stored);
+            if (status != SavedGameStatus::Success) LogStatus("write", status);
+        }
+        return [status, stored = std::move(stored), done = std::move(done)]() mutable {
+            if (done) done(status, std::move(stored));
+        };
     });
 }
 
@@ -264,17 +397,17 @@ SavedGameStatus LocalGamesService::Write(const OpenSave& open, const std::string
             storedPlayedTime = select.Double(2);
         }
     }
-    // Another copy wrote since our open: the version with the longer play time is kept, and
-    // on equal play time the incoming one.
-    const bool conflict = version != open.version;
-    if (conflict && storedPlayedTime > playedTime) {
+    // The version with the longer play time is kept, and on equal play time the incoming one:
+    // another copy may have written since our open, or this write may come from an older
+    // record, whatever the version it opened.
+    if (exists && storedPlayedTime > playedTime) {
         Rollback();  // nothing to change
-        engine::Log::Info("Games service: conflict on " + open.name +
-                          ", kept the stored version with the longer play time");
+        engine::Log::Info("Games service: " + open.name +
+                          " kept the stored version, which has the longer play time");
         stored = IssueHandle(open.name, version, std::move(storedDescription), storedPlayedTime);
         return SavedGameStatus::Success;
     }
-    if (conflict) {
+    if (version != open.version) {
         engine::Log::Info("Games service: conflict on " + open.name +
                           ", the incoming version has the longer play time");
     }
@@ -299,15 +432,7 @@ SavedGameStatus LocalGamesService::Write(const OpenSave& open, const std::string
     return SavedGameStatus::Success;
 }
 
-bool LocalGamesService::StoreReport(SqliteStatement& write, const char* what) {
-    if (!write.Run()) {
-        Rollback();
-    } else if (Commit() == SQLITE_OK) {
-        return true;
-    }
-    engine::Log::Warning(std::string("Games service: ") + what + " not stored");
-    return false;
-}
+// ---- achievements and the leaderboard ----
 
 bool LocalGamesService::CanReport(const char* what, const std::string& id) const {
     std::string why;
@@ -330,10 +455,33 @@ void LocalGamesService::ReportAchievementProgress(const std::string& id, double 
         engine::Log::Warning("Games service: achievement \"" + id + "\" ignored, no percent");
         return;
     }
-    percent = std::clamp(percent, 0.0, 100.0);
-    if (Begin() != SQLITE_OK) {
-        engine::Log::Warning("Games service: achievement \"" + id + "\" not stored, busy");
-        return;
+    Job job;
+    job.kind = Job::Kind::Achievement;
+    job.id = id;
+    job.value = std::clamp(percent, 0.0, 100.0);
+    Queue(std::move(job));
+}
+
+void LocalGamesService::ReportLeaderboardScore(const std::string& id, int64_t score) {
+    if (!CanReport("leaderboard score for", id)) return;
+    Job job;
+    job.kind = Job::Kind::Score;
+    job.id = id;
+    job.score = score;
+    Queue(std::move(job));
+}
+
+bool LocalGamesService::StoreAchievement(const std::string& id, double percent,
+                                         bool& inTransaction) {
+    // Progress never decreases: what is already stored (100 % above all) is not written again.
+    if (const auto it = knownPercent_.find(id); it != knownPercent_.end() && it->second >= percent)
+        return false;
+    if (!inTransaction) {
+        if (Begin() != SQLITE_OK) {
+            engine::Log::Warning("Games service: achievement \"" + id + "\" not stored, busy");
+            return false;
+        }
+        inTransaction = true;
     }
     SqliteStatement upsert(db_,
                            "INSERT INTO achievements (player, id, percent, unlocked) "
@@ -341,23 +489,84 @@ void LocalGamesService::ReportAchievementProgress(const std::string& id, double 
                            "percent = max(percent, excluded.percent), "
                            "unlocked = max(unlocked, excluded.unlocked)");
     upsert.Bind(1, player_).Bind(2, id).Bind(3, percent).Bind(4, int64_t(percent >= 100.0));
-    if (StoreReport(upsert, "achievement")) PostDataChanged();
+    if (!upsert.Run()) {
+        engine::Log::Warning("Games service: achievement \"" + id + "\" not stored");
+        return false;
+    }
+    return true;
 }
 
-void LocalGamesService::ReportLeaderboardScore(const std::string& id, int64_t score) {
-    if (!CanReport("leaderboard score for", id)) return;
-    if (Begin() != SQLITE_OK) {
-        engine::Log::Warning("Games service: score for \"" + id + "\" not stored, busy");
-        return;
+bool LocalGamesService::StoreScore(const std::string& board, int64_t score, bool& inTransaction) {
+    if (const auto it = knownBest_.find(board); it != knownBest_.end() && it->second >= score)
+        return false;
+    if (!inTransaction) {
+        if (Begin() != SQLITE_OK) {
+            engine::Log::Warning("Games service: score for \"" + board + "\" not stored, busy");
+            return false;
+        }
+        inTransaction = true;
     }
     SqliteStatement upsert(
         db_,
         "INSERT INTO leaderboard (board, player, best_score) VALUES (?1, ?2, ?3) "
         "ON CONFLICT (board, player) DO UPDATE SET "
         "best_score = max(best_score, excluded.best_score)");
-    upsert.Bind(1, id).Bind(2, player_).Bind(3, score);
-    if (StoreReport(upsert, "leaderboard score")) PostDataChanged();
+    upsert.Bind(1, board).Bind(2, player_).Bind(3, score);
+    if (!upsert.Run()) {
+        engine::Log::Warning("Games service: leaderboard score for \"" + board + "\" not stored");
+        return false;
+    }
+    return true;
 }
+
+void LocalGamesService::RefreshCopy() {
+    if (!db_) return;
+    std::vector<AchievementState> states;
+    {
+        SqliteStatement select(db_,
+                               "SELECT id, percent, unlocked FROM achievements WHERE player = ?1 "
+                               "ORDER BY id");
+        select.Bind(1, player_);
+        while (select.Step())
+            states.push_back({select.Text(0), select.Double(1), select.Int(2) != 0});
+        if (select.Failed()) return;  // busy or broken: the copy stays as it was
+    }
+    std::map<std::string, std::vector<LeaderboardEntry>> boards;
+    {
+        SqliteStatement select(db_,
+                               "SELECT board, player, best_score FROM leaderboard "
+                               "ORDER BY board, best_score DESC, player");
+        while (select.Step()) {
+            std::vector<LeaderboardEntry>& entries = boards[select.Text(0)];
+            std::string player = select.Text(1);
+            const bool local = player == player_;
+            entries.push_back({int(entries.size()) + 1, std::move(player), select.Int(2), local});
+        }
+        if (select.Failed()) return;
+    }
+    knownPercent_.clear();
+    for (const AchievementState& a : states) knownPercent_[a.id] = a.percent;
+    knownBest_.clear();
+    for (const auto& [board, entries] : boards)
+        for (const LeaderboardEntry& e : entries)
+            if (e.localPlayer) knownBest_[board] = e.score;
+    std::lock_guard lock(mutex_);
+    achievementsCopy_ = std::move(states);
+    boardsCopy_ = std::move(boards);
+}
+
+std::vector<AchievementState> LocalGamesService::Achievements() const {
+    std::lock_guard lock(mutex_);
+    return achievementsCopy_;
+}
+
+std::vector<LeaderboardEntry> LocalGamesService::Leaderboard(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    const auto it = boardsCopy_.find(id);
+    return it == boardsCopy_.end() ? std::vector<LeaderboardEntry>{} : it->second;
+}
+
+// ---- the service's screens ----
 
 void LocalGamesService::ShowAchievements() {
     if (!signedIn_) {
@@ -367,7 +576,7 @@ void LocalGamesService::ShowAchievements() {
     achievementsShown = true;
     leaderboardShown = false;
     ++achievementsShowCount_;
-    PostShowScreen(ServiceScreen::Achievements);
+    QueueShowScreen(ServiceScreen::Achievements);
 }
 
 void LocalGamesService::ShowLeaderboard() {
@@ -378,51 +587,19 @@ void LocalGamesService::ShowLeaderboard() {
     leaderboardShown = true;
     achievementsShown = false;
     ++leaderboardShowCount_;
-    PostShowScreen(ServiceScreen::Leaderboard);
+    QueueShowScreen(ServiceScreen::Leaderboard);
 }
 
 void LocalGamesService::ScreenClosed(ServiceScreen screen) {
     (screen == ServiceScreen::Achievements ? achievementsShown : leaderboardShown) = false;
 }
 
-void LocalGamesService::PostShowScreen(ServiceScreen screen) {
-    // The listener is read when the answer is delivered: an overlay gone meanwhile is no one's.
-    Post([screen] {
-        if (ServiceScreenListener* listener = ScreenListener()) listener->ShowScreen(screen);
+void LocalGamesService::QueueShowScreen(ServiceScreen screen) {
+    // The screen lists what is stored now, other copies' reports included.
+    QueueWork([this, screen]() -> Answer {
+        RefreshCopy();
+        return [screen] {
+            if (ServiceScreenListener* listener = ScreenListener()) listener->ShowScreen(screen);
+        };
     });
-}
-
-void LocalGamesService::PostDataChanged() {
-    if (changePosted_ || !ScreenListener()) return;
-    changePosted_ = true;
-    Post([this] {
-        changePosted_ = false;
-        if (ServiceScreenListener* listener = ScreenListener()) listener->ScreenDataChanged();
-    });
-}
-
-std::vector<AchievementState> LocalGamesService::Achievements() const {
-    std::vector<AchievementState> states;
-    if (!db_) return states;
-    SqliteStatement select(db_,
-                           "SELECT id, percent, unlocked FROM achievements WHERE player = ?1 "
-                           "ORDER BY id");
-    select.Bind(1, player_);
-    while (select.Step()) states.push_back({select.Text(0), select.Double(1), select.Int(2) != 0});
-    return states;
-}
-
-std::vector<LeaderboardEntry> LocalGamesService::Leaderboard(const std::string& id) const {
-    std::vector<LeaderboardEntry> entries;
-    if (!db_) return entries;
-    SqliteStatement select(db_,
-                           "SELECT player, best_score FROM leaderboard WHERE board = ?1 "
-                           "ORDER BY best_score DESC, player");
-    select.Bind(1, id);
-    while (select.Step()) {
-        std::string player = select.Text(0);
-        const bool local = player == player_;
-        entries.push_back({int(entries.size()) + 1, std::move(player), select.Int(1), local});
-    }
-    return entries;
 }

@@ -51,16 +51,12 @@ engine::Routine AdManager::ShowBannerWhenReady() {
     while (true) {
         AdvertService* ads = AdvertService::Instance();
         if (!ads) co_return;  // no service in this build: nothing will ever be ready
-        if (BannerAllowed() && ads->IsReady(placementId)) {
+        if (ads->IsReady(placementId)) {
             ads->ShowBanner(placementId);
             co_return;
         }
         co_await engine::WaitSeconds{BANNER_RETRY_SECONDS};
     }
-}
-
-bool AdManager::BannerAllowed() const {
-    return world().activeScene() != NO_BANNER_SCENE;
 }
 
 void AdManager::HideBannerAD() {
@@ -142,15 +138,14 @@ void AdManager::SwitchOnInput() {
     currentEventSystem.reset();
 }
 
-void AdManager::OnSceneLoaded(std::string_view scene) {
-    if (scene == NO_BANNER_SCENE) HideBannerAD();
+void AdManager::OnSceneLoaded(std::string_view /*scene*/) {
     // A scene change while the video plays: the new scene's buttons stay off as well, and the
     // video goes on (its overlay follows the scene) until its result switches them on and
     // restarts the banner routine.
     if (videoRunning_)
         SwitchOffInput();
     else
-        StartBannerRoutine();  // waits out the mission, or brings the banner back after it
+        StartBannerRoutine();
 }
 
 void AdManager::OnApplicationQuit() {

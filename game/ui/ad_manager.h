@@ -23,8 +23,6 @@ class AdManager : public engine::Component {
     static constexpr std::string_view REWARDED_PLACEMENT = "rewardedVideo";
     static constexpr float BANNER_RETRY_SECONDS = 0.5f;  // engine seconds between banner tries
     static constexpr int32_t ETHEREUM_REWARD = 5;
-    // The mission's top centre holds the firewall's hit points: the banner stays out of it.
-    static constexpr std::string_view NO_BANNER_SCENE = "Game";
 
     static AdManager* Instance;
 
@@ -41,10 +39,11 @@ class AdManager : public engine::Component {
     void HandleResult(ShowResult result);
     // The failure step: game resumed, the reward ability's cast forgotten, the "Ad Error" pop-up.
     void AdCallFailed(::Currency curr);
-    // The banner's timed routine: shows the banner once its placement is ready (and the scene
-    // is not the mission), trying again every BANNER_RETRY_SECONDS of engine time.
+    // The banner's timed routine: shows the banner once its placement is ready, in every scene
+    // (it has its own strip at the top centre), trying again every BANNER_RETRY_SECONDS of
+    // engine time.
     engine::Routine ShowBannerWhenReady();
-    // Bound to the mission's arrival; the banner routine brings it back after the mission.
+    // Hides the banner; nothing in the game calls it.
     void HideBannerAD();
 
     bool videoRunning() const { return videoRunning_; }
@@ -59,7 +58,6 @@ class AdManager : public engine::Component {
 
   private:
     void StartBannerRoutine();
-    bool BannerAllowed() const;
     void SwitchOffInput();
     void SwitchOnInput();
     void PayReward();

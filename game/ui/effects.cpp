@@ -26,13 +26,20 @@ void Blink::Start() {
     if (!lights.empty()) StartRoutine(FlashLights());
 }
 
+namespace {
+// Looked up through the handle each time: a light can be destroyed while it is dark.
+engine::MeshRenderer* LightRenderer(const engine::Ref<engine::GameObject>& light) {
+    engine::GameObject* o = light.get();
+    return o ? o->GetComponent<engine::MeshRenderer>() : nullptr;
+}
+}  // namespace
+
 engine::Routine Blink::FlashLights() {
     for (size_t i = 0; i < lights.size(); ++i) {
-        engine::GameObject* light = lights[i].get();
-        auto* r = light ? light->GetComponent<engine::MeshRenderer>() : nullptr;
-        if (r) r->SetEnabled(false);
+        if (auto* r = LightRenderer(lights[i])) r->SetEnabled(false);
         co_await engine::WaitSeconds{world().random().Range(0.0f, 2.0f)};
-        if (r) r->SetEnabled(true);
+        if (i >= lights.size()) break;  // the list shrank meanwhile
+        if (auto* r = LightRenderer(lights[i])) r->SetEnabled(true);
     }
     StartRoutine(FlashLights());
 }

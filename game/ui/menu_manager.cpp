@@ -25,6 +25,8 @@ namespace {
 
 // A full fade-out takes four times as long as a fade-in.
 constexpr float kFadeOutRate = 0.25f;
+// The opacity down to which a fading menu's buttons still take presses.
+constexpr float kPressableOpacity = 0.5f;
 constexpr float kBobHeight = 0.25f;
 constexpr float kOrbitDistance = 5;  // beyond the tower's width
 
@@ -151,17 +153,22 @@ void MenuManager::UpdateFade() {
     const engine::EngineTime& time = world().time();
     if (TimerPast(time.time - lastTouchTime_, double(idleTimeToFade))) {
         menuPoping_ = false;
-        menuAvailable_ = false;
         fadeInTransition_ = true;
-        if (uiRootGroup_) {
-            uiRootGroup_->interactable = false;
-            uiRootGroup_->blocksRaycasts = false;
-        }
     }
-    if (!fadeInTransition_) return;
-    fadeTransition_ += menuPoping_ ? time.deltaTime : -kFadeOutRate * time.deltaTime;
-    if (uiRootGroup_) uiRootGroup_->alpha = std::clamp(fadeTransition_, 0.0f, 1.0f);
-    if (fadeTransition_ > 1 || fadeTransition_ < 0) fadeInTransition_ = false;
+    if (fadeInTransition_) {
+        fadeTransition_ += menuPoping_ ? time.deltaTime : -kFadeOutRate * time.deltaTime;
+        if (uiRootGroup_) uiRootGroup_->alpha = std::clamp(fadeTransition_, 0.0f, 1.0f);
+        if (fadeTransition_ > 1 || fadeTransition_ < 0) fadeInTransition_ = false;
+    }
+    if (menuPoping_) return;
+    // Fading out: a button the player can still clearly see still takes a press (which also
+    // wakes the menu); once it is mostly gone a press only wakes it.
+    const bool visible = fadeTransition_ >= kPressableOpacity;
+    menuAvailable_ = visible;
+    if (uiRootGroup_) {
+        uiRootGroup_->interactable = visible;
+        uiRootGroup_->blocksRaycasts = visible;
+    }
 }
 
 void MenuManager::OnTouch() {
@@ -274,7 +281,10 @@ void MenuManager::ResetSave() {
 void MenuManager::Quit() {
     TheTower* tower = TheTower::Instance;
     engine::SaveFile* file = world().Get<engine::SaveFile>();
-    if (file && tower && size_t(Index(Currency::Bitcoin)) < tower->Currencies.size()) {
+    if (tower && !tower->saveLoaded()) {
+        // The record in memory is still the empty one: writing it would zero the stored value.
+        engine::Log::Info("Quit before the saved game loaded: the Bitcoin balance is not written");
+    } else if (file && tower && size_t(Index(Currency::Bitcoin)) < tower->Currencies.size()) {
         file->Save(Save::KEY, tower->Currencies[Index(Currency::Bitcoin)]);
     } else {
         engine::Log::Info("Quit: no save file or no tower, the Bitcoin balance is not written");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/ui.h"
 #include "game/economy/stat_tables.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/settings.h"
@@ -33,8 +34,8 @@ class AdvertsManager : public AdvertsFixture {
         ASSERT_NE(root, nullptr) << what;
         EXPECT_EQ(root->GetChild(root->childCount() - 1), Overlay().parent()) << what;
     }
-    // After any result: the game runs and takes presses again, and the banner returns (outside
-    // the mission, whose top centre shows the hit points).
+    // After any result: the game runs and takes presses again, and the banner returns, in a
+    // mission too.
     void ExpectResumed(const std::string& what) {
         EXPECT_FALSE(manager().videoRunning()) << what;
         EXPECT_EQ(TimeScale(), 1.0f) << what;
@@ -42,9 +43,27 @@ class AdvertsManager : public AdvertsFixture {
         EXPECT_TRUE(SceneInput()->enabled()) << what;
         EXPECT_FALSE(Overlay().activeInHierarchy()) << what;
         engine.RunSeconds(LocalAdvertService::RELOAD_DELAY + AdManager::BANNER_RETRY_SECONDS + 0.1);
-        const bool inMission = world().activeScene() == AdManager::NO_BANNER_SCENE;
-        EXPECT_EQ(ads.bannerShown(), !inMission) << what;
-        EXPECT_EQ(Banner().activeInHierarchy(), !inMission) << what;
+        EXPECT_TRUE(ads.bannerShown()) << what;
+        EXPECT_TRUE(Banner().activeInHierarchy()) << what;
+    }
+    // The banner has its own strip: nothing drawn in the scene lies under it.
+    void ExpectNothingUnderTheBanner(const std::string& what) {
+        ASSERT_TRUE(Banner().activeInHierarchy()) << what;
+        engine.ui().Layout(platform.ScreenSize());
+        const engine::Rect strip = Banner().GetComponent<engine::Image>()->screenRect();
+        ASSERT_GT(strip.height, 0) << what;
+        std::vector<engine::UiElement*> drawn;
+        for (auto* text : world().FindObjectsOfType<engine::Text>()) drawn.push_back(text);
+        for (auto* image : world().FindObjectsOfType<engine::Image>()) drawn.push_back(image);
+        for (engine::UiElement* e : drawn) {
+            engine::GameObject& o = e->gameObject();
+            if (!o.activeInHierarchy() || !e->laidOut() || e->groupAlpha() <= 0) continue;
+            if (&o == &Banner() || o.IsChildOf(Banner())) continue;
+            const engine::Rect r = e->screenRect();
+            const bool overlaps = r.x < strip.xMax() && strip.x < r.xMax() && r.y < strip.yMax() &&
+                                  strip.y < r.yMax();
+            EXPECT_FALSE(overlaps) << o.name << " lies under the banner in " << what;
+        }
     }
     bool AdErrorShown() {
         PopUpManager& p = *PopUpManager::Instance;
@@ -61,6 +80,24 @@ TEST_F(AdvertsManager, BannerShowsAtTheTopCentreOnceReady) {
     EXPECT_TRUE(ads.bannerShown());
     EXPECT_TRUE(Banner().activeInHierarchy());
     EXPECT_EQ(Overlay().parent()->parent(), world().FindWithTag("UIRoot"));
+    ExpectNothingUnderTheBanner("the hub");
+    engine.LoadScene("Menu");
+    engine.RunSeconds(1);
+    driver.Hold({1500, 900}, 1);  // the title menu shows
+    engine.RunSeconds(1.1);
+    ExpectNothingUnderTheBanner("the title screen");
+}
+
+TEST_F(AdvertsManager, BannerRoutineLooksItsServiceUpAfterEveryWait) {
+    // Booted: the banner routine waits for its placement, which is ready a second later.
+    ASSERT_FALSE(ads.IsReady(manager().placementId));
+    const size_t waiting = world().routineCount();
+    ASSERT_GE(waiting, 1u);
+    AdvertService::SetInstance(nullptr);  // the service goes while the routine waits
+    engine.RunSeconds(LocalAdvertService::READY_DELAY + 1);
+    EXPECT_EQ(world().routineCount(), waiting - 1);  // it ended instead of calling the gone one
+    EXPECT_FALSE(ads.bannerShown());
+    AdvertService::SetInstance(&ads);
 }
 
 TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
@@ -211,7 +248,10 @@ TEST_F(AdvertsManager, InAMissionTheVideoStopsTheGameClockAndTheHudShowsTheRewar
     engine.LoadScene("Game");
     engine.RunSeconds(2);
     ASSERT_NE(GameUI::Instance, nullptr);
-    EXPECT_FALSE(ads.bannerShown()) << "the hit points at the top centre stay in view";
+    // The banner shows in a mission too, in its own strip: nothing of the HUD lies under it.
+    EXPECT_TRUE(ads.bannerShown());
+    ASSERT_TRUE(Banner().activeInHierarchy());
+    ExpectNothingUnderTheBanner("the mission");
     ASSERT_TRUE(driver.ClickButton("Abilities"));
     engine::Text& ethereumText =
         *GameUI::Instance->currenciesText[size_t(Index(Currency::Ethereum))];

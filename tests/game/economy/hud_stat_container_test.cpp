@@ -44,7 +44,7 @@ TEST_F(HudFixture, ExactlyThePriceBuysOneLevel) {
     EXPECT_EQ(PlaysOf("SellSfx"), 1);
     const StatContainer& row = *hud.statRows[0];
     EXPECT_EQ(row.texts[0]->text, "Attack");
-    EXPECT_EQ(row.texts[1]->text, "Buy " + StatsHelper::ToReadable(Price(1)));
+    EXPECT_EQ(row.texts[1]->text, StatsHelper::ToReadable(Price(1)));  // "75" style, no verb
     EXPECT_EQ(row.texts[2]->text, "Lv. 1");
     EXPECT_EQ(row.texts[3]->text,
               StatsHelper::ToReadable(StatsHelper::Instance->GetStatValue(Stat::Attack, 1)));

@@ -94,7 +94,7 @@ TEST_F(HubRows, TheMaximumShowsMaxedInGreenAndLocksTheButton) {
     EXPECT_EQ(row.bitcoinCostText->text, StatsHelper::ToReadable(Price(10)));
 }
 
-TEST_F(HubRows, BuyingRangeOrFirewallKeepsTheHubsTowerSize) {
+TEST_F(HubRows, BuyingRangeOrFirewallGrowsTheHubsTowerToFullSize) {
     Level(Stat::Range) = 30;
     Level(Stat::Firewall) = 30;
     Bitcoin() = kMax;
@@ -102,10 +102,12 @@ TEST_F(HubRows, BuyingRangeOrFirewallKeepsTheHubsTowerSize) {
     const engine::Vec3 small = tower().transform().localScale;
     Open("TowerConsole");
     ASSERT_TRUE(Buy(Stat::Range));
+    EXPECT_NE(tower().transform().localScale, small);
     ASSERT_TRUE(Buy(Stat::Firewall));
     EXPECT_EQ(Level(Stat::Range), 31);
     EXPECT_EQ(Level(Stat::Firewall), 31);
-    EXPECT_EQ(tower().transform().localScale, small);
+    const float w = 1.0f + 31 * 0.025f, h = 1.5f + 31 * 0.05f;
+    EXPECT_EQ(tower().transform().localScale, engine::Vec3(w, h, w));
 }
 
 TEST_F(HubRows, ALevelUpReportsEveryTierTheNewLevelReached) {

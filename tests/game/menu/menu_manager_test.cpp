@@ -46,17 +46,23 @@ TEST_F(MenuFixture, TouchFadesInOverOneSecondIdleFadesOutOverFour) {
     EXPECT_EQ(group.alpha, 1);
     EXPECT_FALSE(menu().fadeInTransition());
 
-    // Five seconds after the touch the menu is still there; one step later it goes.
+    // Five seconds after the touch the menu starts to fade; it takes presses while it is at
+    // least half there.
     engine.RunSteps(kSteps5s - 61);
     EXPECT_TRUE(menu().menuAvailable());
     EXPECT_EQ(group.alpha, 1);
     engine.Step();
-    EXPECT_FALSE(menu().menuAvailable());
-    EXPECT_FALSE(group.interactable || group.blocksRaycasts);
+    EXPECT_FALSE(menu().menuPoping());
+    EXPECT_TRUE(menu().menuAvailable());
+    EXPECT_TRUE(group.interactable && group.blocksRaycasts);
     // The fade-in ends just above 1, so the fade-out shows from a step later.
     engine.RunSteps(120);
     EXPECT_NEAR(group.alpha, 0.5f, 0.02f);
-    engine.RunSteps(120);
+    engine.RunSteps(5);
+    EXPECT_LT(group.alpha, 0.5f);
+    EXPECT_FALSE(menu().menuAvailable());
+    EXPECT_FALSE(group.interactable || group.blocksRaycasts);
+    engine.RunSteps(115);
     EXPECT_LT(group.alpha, 0.02f);
     EXPECT_FALSE(menu().touchHint->gameObject().activeSelf());
     engine.RunSteps(5);
@@ -84,6 +90,51 @@ TEST_F(MenuFixture, TouchDuringFadeOutFadesInFromWhatIsShown) {
         engine.LoadScene("Menu");
         engine.Step();
     }
+}
+
+TEST_F(MenuFixture, FadingMenuTakesAPressWhileAtLeastHalfShown) {
+    const struct {
+        int stepsAfterTouch;
+        bool opens;
+    } cases[] = {
+        {378, true},   // 6.3 s: still clearly there
+        {480, false},  // 8 s: about a quarter left, the press only wakes the menu
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stepsAfterTouch);
+        OpenLoaded();
+        ShowMenu();
+        engine.RunSteps(c.stepsAfterTouch - 62);  // ShowMenu's touch was 61 steps ago
+        ASSERT_FALSE(menu().menuPoping());
+        ASSERT_TRUE(driver.ClickButton("Graphics"));
+        EXPECT_EQ(menu().graphicsMenu->activeSelf(), c.opens);
+        EXPECT_TRUE(menu().menuPoping());  // either way the menu wakes
+        if (menu().graphicsMenu->activeSelf()) menu().CloseGraphicsMenu();
+        engine.LoadScene("Menu");
+        engine.Step();
+    }
+}
+
+TEST_F(MenuFixture, OpenDialogNeverFadesAndKeepsTakingInput) {
+    OpenLoaded();
+    ShowMenu();
+    ASSERT_TRUE(driver.ClickButton("Graphics"));
+    ASSERT_TRUE(menu().graphicsMenu->activeSelf());
+    engine.RunSteps(60 * 20);  // the menu behind has long faded out
+    EXPECT_EQ(menu().uiRootGroup()->alpha, 0);
+    const engine::GroupState shown = engine::EffectiveGroupState(*menu().graphicsMenu);
+    EXPECT_EQ(shown.alpha, 1);
+    EXPECT_TRUE(shown.interactable && shown.blocksRaycasts);
+    ASSERT_TRUE(driver.ClickButton("Close"));
+    EXPECT_FALSE(menu().graphicsMenu->activeSelf());
+
+    ShowMenu();
+    ASSERT_TRUE(driver.ClickButton("Reset Save"));
+    ASSERT_TRUE(menu().resetSaveMenu->activeSelf());
+    engine.RunSteps(60 * 20);
+    EXPECT_EQ(engine::EffectiveGroupState(*menu().resetSaveMenu).alpha, 1);
+    ASSERT_TRUE(driver.ClickButton("Cancel"));
+    EXPECT_FALSE(menu().resetSaveMenu->activeSelf());
 }
 
 // Where the camera must be: the offset bobbed by the engine time, turned by the orbit angle,

@@ -178,6 +178,19 @@ TEST_F(MenuFixture, QuitWritesTheBitcoinBalanceAndQuits) {
     EXPECT_EQ(local.currencies[0], 4321);
 }
 
+TEST_F(MenuFixture, QuitBeforeTheFirstLoadWritesNothing) {
+    saveFile->Save("bitcoin", 777);
+    store->SetString("SaveString", SaveWithBitcoin(555));
+    service.hold = true;  // the sign-in never answers: nothing has loaded
+    Open();
+    ShowMenu();
+    ASSERT_FALSE(tower().saveLoaded());
+    ASSERT_TRUE(driver.ClickButton("Quit"));
+    EXPECT_TRUE(platform.QuitRequested());
+    EXPECT_EQ(saveFile->Load("bitcoin", -1), 777);
+    EXPECT_EQ(store->GetString("SaveString"), SaveWithBitcoin(555));
+}
+
 // The same walk with the game's own games service, online and offline (where the failed
 // sign-in's pop-up must be closed first: it covers the menu).
 class MenuWithLocalService : public gametest::GameFixture,

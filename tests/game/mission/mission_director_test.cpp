@@ -67,6 +67,42 @@ TEST_F(MissionDirector, SpawnKOfWaveZeroLeavesAtStep90kPlusOne) {
     }
 }
 
+// A record whose time equals the elapsed time is not yet released: record k leaves at the
+// first step whose exact elapsed time is past it, one record per step. A game clock that adds
+// the float step runs ahead and releases some of these a step early.
+TEST_F(MissionDirector, ReleaseStepsFollowTheExactElapsedTime) {
+    Boot();
+    SetAllStats(200);  // the tower outlives every wave below
+    for (const int wave : {1, 3, 8, 10}) {
+        SCOPED_TRACE(wave);
+        LoadMission(wave);
+        const std::vector<SpawnInformation> records = director().Spawning();
+        std::vector<int> expected;
+        // The wave is built in its scene's start, before the tower's step moves the clock, so
+        // at step s the elapsed time is s / 60.
+        int s = 0;
+        for (const auto& r : records) {
+            ++s;
+            while (!(double(s) / 60.0 > double(r.time) + 1e-6)) ++s;
+            expected.push_back(s);
+        }
+        std::vector<int> released;
+        for (int step = 2; released.size() < records.size() && step < 5000; ++step) {
+            const size_t before = director().Spawning().size();
+            engine.Step();
+            if (director().Spawning().size() < before) released.push_back(step);
+        }
+        EXPECT_EQ(released, expected);
+        if (wave == 1) {
+            EXPECT_EQ(released.at(6), 589);
+        }
+        if (wave == 10) {
+            EXPECT_EQ(released.at(12), 1171);
+            EXPECT_EQ(released.at(13), 1261);
+        }
+    }
+}
+
 TEST_F(MissionDirector, OverdueSpawnsLeaveOnePerFrame) {
     StartMission(0);
     SetAllStats(100);  // the crowd that arrives at once must not end the mission

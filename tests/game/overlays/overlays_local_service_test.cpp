@@ -83,6 +83,7 @@ TEST(OverlaysLocalService, LeaderboardMarksOnlyThisProfilesRow) {
     SignedIn(folder.Path(), "adam")->ReportLeaderboardScore(board, 20);
     auto bob = SignedIn(folder.Path(), "bob");
     bob->ReportLeaderboardScore(board, 25);
+    bob->Pump();  // the copy the screens read is refreshed by the service's own worker
     std::vector<bool> local;
     for (const LeaderboardEntry& e : bob->Leaderboard(board)) local.push_back(e.localPlayer);
     EXPECT_EQ(local, (std::vector<bool>{false, true, false}));

@@ -141,6 +141,20 @@ TEST_F(SaveGame, SaveStringsInARowKeepThePlayTime) {
     EXPECT_EQ(tower().LastSave, VornTime::Time());
 }
 
+TEST_F(SaveGame, SavingAtALargePlayTimeLeavesTheTotalUnchanged) {
+    // A million seconds in, a float play time is 1/16 s coarse: re-anchoring on the stored
+    // float would move the total by up to half of that at every save.
+    ASSERT_TRUE(tower().LoadFromString(SaveWith(5, 10, 1e6f)));
+    engine.RunSteps(7);
+    const double before = tower().TotalPlaytime();
+    ASSERT_NE(double(float(before)), before);
+    tower().SaveLocal();
+    EXPECT_EQ(tower().TotalPlaytime(), before);
+    EXPECT_NEAR(Parsed(Local()).totalPlaytime, before, 0.5);  // the text stays a float
+    engine.RunSteps(60);
+    EXPECT_NEAR(tower().TotalPlaytime(), before + 1.0, 1e-9);
+}
+
 TEST_F(SaveGame, LoadKeepsTheAnchorAndRefreshesWhatDependsOnTheRecord) {
     engine.RunSteps(60);  // game clock running (the title screen's own load may have anchored)
     const double anchor = tower().LastSave;
@@ -215,7 +229,7 @@ TEST_F(SaveGame, SignedOutSavesWarnOnceAndWriteLocally) {
 TEST_F(SaveGame, NoSaveWritesBeforeTheFirstLoad) {
     SignIn();
     store->SetString("SaveString", SaveWith(100, 500));
-    PutCloud(SaveWith(50, 300));
+    PutCloud(SaveWith(50, 300), 0);  // no longer than the local record: a later save replaces it
     for (int i = 0; i < 2; ++i) {
         tower().SaveCloud();
         tower().SaveLocal();
@@ -360,7 +374,7 @@ TEST_F(SaveGame, FailedCloudSaveKeepsTheLocalCopy) {
     EXPECT_EQ(Cloud(), "");
 }
 
-TEST_F(SaveGame, ResetLeavesANewGameInBothCopies) {
+TEST_F(SaveGame, ResetBeginsANewGameThatTheNextLoadKeeps) {
     SignIn();
     PutCloud(SaveWith(10, 600, 5000));
     tower().LoadCloud();
@@ -371,10 +385,16 @@ TEST_F(SaveGame, ResetLeavesANewGameInBothCopies) {
     SaveRecord fresh;
     fresh.stamp = clockNow;
     EXPECT_EQ(Parsed(Local()), fresh);
-    EXPECT_EQ(Parsed(Cloud()), fresh);
     EXPECT_EQ(tower().Currencies[0], 0);
     EXPECT_EQ(tower().TotalPlaytime(), 0.0);
     EXPECT_FALSE(tower().upgradedFiring || tower().ShockWaveUnlocked);
+    // The cloud keeps the copy with the longer play time; the local copy is the newer one, so
+    // the next load still finds the new game.
+    EXPECT_EQ(Parsed(Cloud()).currencies[0], 600);
+    tower().Currencies[0] = 77;
+    tower().LoadCloud();
+    Settle();
+    EXPECT_EQ(tower().Currencies[0], 0);
 }
 
 TEST_F(SaveGame, QuitSavesAndWaitsForTheCloudWrite) {
@@ -410,6 +430,9 @@ TEST_F(SaveGame, LegacySaveKeepsTheBitcoinBalance) {
     engine::SaveFile file(folder.Path("save.txt"));
     world().SetService<engine::SaveFile>(&file);
     Save& save = world().CreateObject("Save").AddComponent<Save>();
+    save.Saving();  // before the first load: nothing is written
+    EXPECT_FALSE(file.KeyExists("bitcoin"));
+    ASSERT_TRUE(tower().LoadFromString(""));
     tower().Currencies[0] = 17;
     save.Loading();  // no key yet: the balance stays
     EXPECT_EQ(tower().Currencies[0], 17);

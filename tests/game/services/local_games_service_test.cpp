@@ -3,10 +3,12 @@
 #include "game/services/local_games_service.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -222,13 +224,92 @@ TEST(LocalGamesService, ConflictBetweenTwoCopiesKeepsTheLongestPlayedTime) {
     }
 }
 
-TEST(LocalGamesService, WriteWithoutConflictReplacesEvenWithLessPlayedTime) {
-    // A reset writes a new game with play time 0; it is no conflict and must replace the save.
+TEST(LocalGamesService, WriteFromARecordWithLessPlayedTimeIsRefused) {
+    // No other copy wrote since the open, yet the incoming save played less than the stored
+    // one: it comes from an older record and must not replace the newer save.
+    const struct {
+        double played;
+        const char* kept;
+    } cases[] = {{100, "long game"}, {9000, "incoming"}, {9500, "incoming"}};
+    for (const auto& c : cases) {
+        const TempFolder folder(std::to_string(int(c.played)));
+        auto s = SignedIn(folder.Path());
+        Write(*s, Open(*s).handle, "long game", 9000);
+        const Opened w = Write(*s, Open(*s).handle, "incoming", c.played);
+        EXPECT_EQ(w.status, SavedGameStatus::Success) << c.played;
+        EXPECT_EQ(Stored(folder.Path()).bytes, Bytes(c.kept)) << c.played;
+        // The answer tells the writer what the cloud now holds.
+        EXPECT_EQ(w.handle.playedTimeSeconds, std::max(9000.0, c.played)) << c.played;
+    }
+}
+
+// Another copy of the game in the middle of a long write: it holds the database's write lock.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::string& folder) {
+        const std::string path = folder + "/games_service.sqlite";
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockHolder() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(LocalGamesService, CallsOnlyQueueWhileAnotherCopyHoldsTheLock) {
     const TempFolder folder;
     auto s = SignedIn(folder.Path());
-    Write(*s, Open(*s).handle, "long game", 9000);
-    EXPECT_EQ(Write(*s, Open(*s).handle, "new game", 0).status, SavedGameStatus::Success);
-    EXPECT_EQ(Stored(folder.Path()).bytes, Bytes("new game"));
+    const SavedGameHandle h = Open(*s).handle;
+    LockHolder other(folder.Path());
+    // A level-up at level 200: every tier and the all-stats check. None of it blocks the call,
+    // nothing is lost.
+    for (int i = 0; i < 13; ++i) s->ReportAchievementProgress("tier" + std::to_string(i), 100);
+    std::optional<SavedGameStatus> written;
+    s->WriteCloudSave(h, "one", 10, Bytes("data"),
+                      [&](SavedGameStatus st, SavedGameHandle) { written = st; });
+    // A window's Pump never waits: the worker is still held by the lock, so nothing is due.
+    s->SetPumpWaits(false);
+    s->Pump();
+    EXPECT_FALSE(written.has_value());
+    EXPECT_EQ(s->PendingAnswers(), 14u);
+    other.Release();
+    s->SetPumpWaits(true);
+    s->Pump();
+    EXPECT_EQ(written, SavedGameStatus::Success);
+    EXPECT_EQ(s->PendingAnswers(), 0u);
+    EXPECT_EQ(s->Achievements().size(), 13u);
+    EXPECT_EQ(Stored(folder.Path()).bytes, Bytes("data"));
+}
+
+TEST(LocalGamesService, AchievementAlreadyCompleteIsNotWrittenAgain) {
+    const QuietLog quiet;
+    const TempFolder folder;
+    auto s = SignedIn(folder.Path());
+    s->ReportAchievementProgress("done", 100);
+    s->ReportAchievementProgress("half", 50);
+    s->Pump();
+    {
+        // Were either written again, the worker would wait out the busy timeout and fail.
+        LockHolder other(folder.Path());
+        s->ReportAchievementProgress("done", 100);
+        s->ReportAchievementProgress("half", 40);
+        s->Pump();
+    }
+    for (const std::string& line : engine::Log::Recent())
+        EXPECT_EQ(line.find("not stored"), std::string::npos) << line;
+    s->ReportAchievementProgress("half", 60);  // progress still moves on
+    s->Pump();
+    const std::vector<AchievementState> states = s->Achievements();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[1].id, "half");
+    EXPECT_EQ(states[1].percent, 60);
 }
 
 TEST(LocalGamesService, TwoCopiesWritingAtOnceNeverFail) {
@@ -367,9 +448,12 @@ TEST(LocalGamesService, LeaderboardKeepsEachPlayersBestScore) {
     auto ada = SignedIn(folder.Path(), "ada");
     auto bob = SignedIn(folder.Path(), "bob");
     for (int64_t score : {10, 30, 20}) ada->ReportLeaderboardScore(board, score);
+    ada->ReportLeaderboardScore("other_board", std::numeric_limits<int64_t>::max());
+    ada->Pump();  // stored before bob's reports, so bob's refreshed copy holds them
     bob->ReportLeaderboardScore(board, 25);
     bob->ReportLeaderboardScore(board, 5);
-    ada->ReportLeaderboardScore("other_board", std::numeric_limits<int64_t>::max());
+    bob->Pump();
+    ada->Pump();
 
     const std::vector<LeaderboardEntry> entries = bob->Leaderboard(board);
     ASSERT_EQ(entries.size(), 2u);

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/engine.h"
+#include "game/mission/shock_wave.h"
 #include "game/ui/effects.h"
 
 namespace {
@@ -81,6 +83,44 @@ TEST_F(Effects, BlinkDarkensOneLightAtATimeThenStartsAgain) {
     ASSERT_GE(darkOrder.size(), 4u);
     for (size_t i = 0; i < darkOrder.size(); ++i) EXPECT_EQ(darkOrder[i], int(i % 3));
     EXPECT_EQ(world.routineCount(), 1u);
+}
+
+// Each kind of routine with its target destroyed while it waits: the routine looks the target
+// up again after the wait (the sanitizer build catches a write to a freed object).
+TEST_F(Effects, RoutinesOutliveTheTargetsDestroyedWhileTheyWait) {
+    auto& blink = world.CreateObject("Blinker").AddComponent<Blink>();
+    std::vector<engine::GameObject*> lights;
+    for (int i = 0; i < 2; ++i) {
+        auto& l = world.CreateObject("Light");
+        l.AddComponent<engine::MeshRenderer>();
+        blink.lights.push_back(&l);
+        lights.push_back(&l);
+    }
+    engine.Step();  // the first light goes dark
+    ASSERT_FALSE(lights[0]->GetComponent<engine::MeshRenderer>()->enabled());
+    world.Destroy(lights[0]);
+    engine.RunSteps(60 * 6);              // past its wait and a few rounds more
+    EXPECT_EQ(world.routineCount(), 1u);  // blinking goes on with the light that is left
+    bool darkened = false;
+    for (int i = 0; i < 60 * 6 && !darkened; ++i) {
+        engine.Step();
+        darkened = !lights[1]->GetComponent<engine::MeshRenderer>()->enabled();
+    }
+    EXPECT_TRUE(darkened);
+
+    // The shock wave's kill volume, on an object of its own, gone before it switches on.
+    engine::GameObject& volume = world.CreateObject("Volume");
+    auto& col = volume.AddComponent<engine::SphereCollider>();
+    col.SetEnabled(false);
+    engine::GameObject& ring = world.CreateObject("Ring");
+    auto& wave = world.CreateObject("Wave").AddComponent<ShockWave>();
+    wave.col = &col;
+    wave.visual = &ring;
+    engine.Step();
+    world.Destroy(&volume);
+    world.Destroy(&ring);
+    engine.RunSteps(60);  // past SWITCH_ON_SECONDS, with the ring's update each step
+    EXPECT_EQ(wave.col.get(), nullptr);
 }
 
 TEST_F(Effects, BlinkWithNoLightsDoesNothing) {

@@ -10,7 +10,9 @@
 #include "game/economy/loot_container.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stat_container.h"
+#include "game/mission/enemy.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/spawn_manager.h"
 #include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/ui/game_camera.h"
@@ -107,9 +109,20 @@ TEST_F(HudGameScene, WaveAndIncomingLabelsShowTheDirectorsState) {
     GameManager& director = *GameManager::Instance;
     EXPECT_EQ(ui.currentWaveText->text, std::to_string(director.currentWave));
     EXPECT_EQ(ui.enemiesRemainingText->text, std::to_string(director.Spawning().size()));
-    director.currentWave = 123456;
-    ui.UpdateCurrentWaveText();
-    EXPECT_EQ(ui.currentWaveText->text, "123456");
+    // The director's own steps move both: each release, then the next wave once the field is
+    // clear (each enemy is shot down as it arrives).
+    int steps = 0;
+    for (; director.currentWave == 0 && steps < 20000; ++steps) {
+        if (SpawnManager* spawner = SpawnManager::Instance)
+            for (Enemy* e : spawner->enemiesPool())
+                if (e->isAlive) e->TakeDamage(1e30f, false);
+        engine.Step();
+        if (director.currentWave == 0)
+            ASSERT_EQ(ui.enemiesRemainingText->text, std::to_string(director.Spawning().size()));
+    }
+    ASSERT_EQ(director.currentWave, 1);
+    EXPECT_EQ(ui.currentWaveText->text, "1");
+    EXPECT_EQ(ui.enemiesRemainingText->text, std::to_string(director.Spawning().size()));
 }
 
 TEST_F(HudGameScene, DefeatPaysDifficultyTimesWavesSurvived) {

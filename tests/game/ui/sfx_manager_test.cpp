@@ -1,6 +1,8 @@
 // The sound player: one source per kind, cut by its own next play, pitch in its range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "game/ui/sfx_manager.h"
@@ -36,6 +38,32 @@ TEST_F(GameFixture, EqualPitchBoundsPlayAtThatPitch) {
     engine.audio().ClearPlays();
     for (int i = 0; i < 5; ++i) tower().SellAudio();
     for (const auto& p : engine.audio().plays()) EXPECT_EQ(p.pitch, 1.25f);
+}
+
+TEST_F(GameFixture, PitchSpreadsOverTheWholeRange) {
+    Boot();
+    SFXManager& sfx = *SFXManager::Instance;
+    sfx.lowPitchRange = 0.8f;
+    sfx.highPitchRange = 1.2f;
+    engine.audio().ClearPlays();
+    for (int i = 0; i < 400; ++i) tower().ShootAudio();
+    const auto& plays = engine.audio().plays();
+    ASSERT_EQ(plays.size(), 400u);
+    float low = 2, high = 0, sum = 0;
+    int lowerHalf = 0;
+    for (const auto& p : plays) {
+        EXPECT_GE(p.pitch, 0.8f);
+        EXPECT_LE(p.pitch, 1.2f);
+        low = std::min(low, p.pitch);
+        high = std::max(high, p.pitch);
+        sum += p.pitch;
+        lowerHalf += p.pitch < 1.0f;
+    }
+    // Both ends are reached and the middle is the mean: a uniform draw, not a fixed pitch.
+    EXPECT_LT(low, 0.81f);
+    EXPECT_GT(high, 1.19f);
+    EXPECT_NEAR(sum / 400, 1.0f, 0.02f);
+    EXPECT_NEAR(lowerHalf, 200, 40);
 }
 
 TEST_F(GameFixture, ASecondSoundPlayerRemovesItself) {
