@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +25,7 @@ class UseMine;
 using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
 class TheTower : public engine::Component {
-public:
+  public:
     static constexpr float BASE_TOWER_HEIGHT = 1.5f;
     static constexpr float BASE_TOWER_WIDTH = 1.0f;
     static constexpr float RANGE_HEIGHT_GAIN = 0.05f;
@@ -41,17 +43,17 @@ public:
 
     // The progress record. The arrays are created once at start-up, sized by their
     // enumerations, and changed in place; never replaced.
-    std::vector<int32_t> TowerStats;   // level per Stat
-    std::vector<int32_t> Currencies;   // balance per Currency
-    std::vector<int32_t> Loots;        // stock per Loot
+    std::vector<int32_t> TowerStats;  // level per Stat
+    std::vector<int32_t> Currencies;  // balance per Currency
+    std::vector<int32_t> Loots;       // stock per Loot
     int32_t HighestWaveCompleted = 0;
-    std::vector<float> ResearchTime;   // total play time each research started; 0 = never
-    std::vector<float> Abilities;      // total play time each ability was cast; 0 = never
+    std::vector<float> ResearchTime;  // total play time each research started; 0 = never
+    std::vector<float> Abilities;     // total play time each ability was cast; 0 = never
     float Hitpoint = 0;
     int32_t StartingLevel = 0;
     Difficulty ChosenDifficulty = Difficulty::Easy;
-    double LastSave = 0;               // game-clock time of the last rebasing of the play time
-    float PlayTimeSinceSave = 0;       // total play time as it stood at LastSave
+    double LastSave = 0;          // game-clock time of the last rebasing of the play time
+    float PlayTimeSinceSave = 0;  // total play time as it stood at LastSave
     bool upgradedFiring = false;
     bool ShockWaveUnlocked = false;
     bool mineUnlocked = false;
@@ -96,6 +98,13 @@ public:
     bool saveLoaded() const { return saveLoaded_; }
     // A cloud answer is awaited, or an operation that may run now waits its turn.
     bool savePending() const;
+    // The local copy could not be read (not: was absent); the load is tried again every
+    // READ_RETRY_SECONDS of engine time, and saves stay held until a load has finished.
+    bool localReadFailing() const { return readRetry_.has_value(); }
+    static constexpr double READ_RETRY_SECONDS = 30;
+    // Store keys: a new store whose damaged one was moved aside keeps the moved file's name
+    // here until a cloud load has succeeded; until then the longer played time wins.
+    static constexpr const char* RECOVERED_STORE_KEY = "LocalStoreRecovered";
     // ---- end of saving ----
 
     // Sound hooks.
@@ -114,7 +123,7 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-private:
+  private:
     void CreateTowerMesh();
 
     // ---- combat, private (the_tower_combat.cpp) ----
@@ -134,12 +143,22 @@ private:
     void FinishCloudOp();
     void WriteLocalCopy();
     void LoadLocalCopy();
+    // The local copy's text ("" when absent); false when it could not be read: the player is
+    // told and `retry` is asked again later.
+    bool ReadLocalCopy(std::string& text, SaveOp retry);
+    void RetryFailedRead();
+    void FirstLoadFinished(bool fromCloud);
     void LoadNewerCopy(const std::string& local, const std::string& cloud);
     void KeepRejected(const char* key, const std::string& text);
     std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
     bool cloudInFlight_ = false;     // an open, read or write awaits its answer
     bool saveLoaded_ = false;
     bool runningSaveQueue_ = false;
+    std::optional<SaveOp> readRetry_;  // the load to ask again after a failed local read
+    double readRetryAt_ = 0;           // engine unscaled time of that retry
+    bool readErrorShown_ = false;      // one pop-up per series of failed reads
+    bool saveErrorShown_ = false;      // one pop-up per run for a failed local save
+    bool recoveryNoticeShown_ = false;
     // ---- end of saving, private ----
 
     bool isInGame_ = false;
