@@ -195,25 +195,25 @@ bool PreferenceStore::Prepare(bool readOnly, int* code, std::string* error) {
         *error = std::move(why);
         return false;
     };
-    // The first statement reads the file header: this is where "not a database" shows.
-    sqlite3_stmt* mode = nullptr;
-    const char* modeSql = readOnly ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL";
-    if (sqlite3_prepare_v2(db_, modeSql, -1, &mode, nullptr) != SQLITE_OK ||
-        sqlite3_step(mode) != SQLITE_ROW) {
-        const int rc = sqlite3_extended_errcode(db_);
-        std::string why = sqlite3_errmsg(db_);
-        sqlite3_finalize(mode);
-        return fail(rc, why);
-    }
-    // A file system without shared memory keeps the rollback journal; that is atomic too.
-    const unsigned char* granted = sqlite3_column_text(mode, 0);
-    if (!readOnly &&
-        (!granted || std::string_view(reinterpret_cast<const char*>(granted)) != "wal")) {
-        Log::Info("preference store '" + path_ + "': WAL unavailable, using a rollback journal");
-    }
-    sqlite3_finalize(mode);
-
+    // Checked before anything is written: a damaged file must be moved aside as it was found.
+    // The first read of the file header is where "not a database" shows.
+    if (!CheckShape(code, error)) return false;
     if (!readOnly) {
+        sqlite3_stmt* mode = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
+            sqlite3_step(mode) != SQLITE_ROW) {
+            const int rc = sqlite3_extended_errcode(db_);
+            std::string why = sqlite3_errmsg(db_);
+            sqlite3_finalize(mode);
+            return fail(rc, why);
+        }
+        // A file system without shared memory keeps the rollback journal; that is atomic too.
+        const unsigned char* granted = sqlite3_column_text(mode, 0);
+        if (!granted || std::string_view(reinterpret_cast<const char*>(granted)) != "wal") {
+            Log::Info("preference store '" + path_ +
+                      "': WAL unavailable, using a rollback journal");
+        }
+        sqlite3_finalize(mode);
         char* message = nullptr;
         for (const char* sql : {"PRAGMA synchronous=FULL", kSchema}) {
             if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -223,9 +223,9 @@ bool PreferenceStore::Prepare(bool readOnly, int* code, std::string* error) {
                 return fail(rc, why);
             }
         }
+    } else if (!hasTable_) {
+        return true;  // nothing stored: every key reads as absent
     }
-    if (!CheckShape(code, error)) return false;
-    if (readOnly && !hasTable_) return true;  // nothing stored: every key reads as absent
     const struct {
         sqlite3_stmt** target;
         const char* sql;
@@ -319,7 +319,7 @@ StoreRead PreferenceStore::Read(std::string_view key) const {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(READ_RETRY_MS);
     for (;;) {
-        read.value.clear();
+        read = {};
         const int rc = ReadOnce(key, &read.value);
         if (rc == SQLITE_ROW) return read;
         if (rc == SQLITE_DONE) {
