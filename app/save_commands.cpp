@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kSaveKey = "SaveString";
 // A save string is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxSaveFileBytes = 1u << 20;
+// No value the game writes comes near this.
+constexpr std::size_t kMaxValueBytes = 1u << 10;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "firewall-defence: %s\n", message.c_str());
@@ -65,6 +67,24 @@ std::string RefuseTarget(const std::string& dataDir, const std::string& file) {
     if (!folder.empty() && !data.empty() &&
         (folder == data || folder.starts_with(data == "/" ? data : data + "/")))
         return file + " is inside the data folder " + dataDir + "; export to a file elsewhere";
+    return {};
+}
+
+// Why the text is refused before it is parsed, or "": a control byte anywhere (the game never
+// writes one), or a value longer than kMaxValueBytes.
+std::string RefuseText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) return "a control byte at byte " + std::to_string(i);
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '|' && text[i] != '%') continue;
+        if (i - start > kMaxValueBytes)
+            return "a value of " + std::to_string(i - start) + " bytes at byte " +
+                   std::to_string(start) + ", longer than " + std::to_string(kMaxValueBytes);
+        start = i + 1;
+    }
     return {};
 }
 
@@ -114,7 +134,8 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (text.empty()) return Fail(file + " is empty, not a save string; nothing was changed");
 
     SaveRecord record;
-    std::string why;
+    std::string why = RefuseText(text);
+    if (!why.empty()) return Fail(file + " is not a valid save (" + why + "); nothing was changed");
     if (!ParseSaveString(text, record, &why))
         return Fail(file + " is not a valid save (" + engine::Log::Printable(why) +
                     "); nothing was changed");

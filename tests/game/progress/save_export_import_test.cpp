@@ -112,6 +112,9 @@ TEST_F(SaveCommands, InvalidImportChangesNothing) {
         {"a letter", kSave.substr(0, stat) + "q" + kSave.substr(stat + 1)},
         {"a level past 200", kSave.substr(0, stat) + "900" + kSave.substr(stat + 1)},
         {"not ASCII", kSave + "|\xe2\x82\xac"},
+        {"a control byte", kSave.substr(0, stat) + "5\x01" + kSave.substr(stat + 1)},
+        {"a tab inside", kSave.substr(0, stat) + "5\t" + kSave.substr(stat + 1)},
+        {"a value over 1 KiB", kSave.substr(0, stat) + std::string(1100, '0') + kSave.substr(stat)},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file);
