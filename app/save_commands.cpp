@@ -98,7 +98,10 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
     if (::stat(storePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fail("no saved game to export: " + storePath + " does not exist");
     // Read-only: a backup must work on a read-only or full disk, and never change the store.
-    engine::StoreOpening opening = engine::PreferenceStore::OpenChecked(storePath, true);
+    // With no copy of the game running there, nothing changes the file while it is read, so
+    // nothing is created beside it either (a shared-memory file would be, otherwise).
+    const bool atRest = !engine::FolderLock::InUse(dataDir);
+    engine::StoreOpening opening = engine::PreferenceStore::OpenChecked(storePath, true, atRest);
     if (!opening.store) {
         if (opening.status == engine::StoreStatus::Damaged)
             return Fail("the store is damaged, so its save cannot be read: " + opening.error);

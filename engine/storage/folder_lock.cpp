@@ -78,6 +78,19 @@ bool FolderLock::Acquire(const std::string& folder, std::string* error) {
     return true;
 }
 
+bool FolderLock::InUse(const std::string& folder) {
+    const std::string path = folder + "/" + FILE_NAME;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    // A shared lock conflicts only with a holder's exclusive one; it is dropped at once.
+    int rc;
+    while ((rc = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    const bool held = rc != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 void FolderLock::Release() {
     if (fd_ < 0) return;
     ::close(fd_);  // drops the lock

@@ -20,6 +20,8 @@ class FolderLock {
     // when known, the holding process.
     bool Acquire(const std::string& folder, std::string* error);
     bool held() const { return fd_ >= 0; }
+    // Whether another process holds the folder's lock now (false when there is no lock file).
+    static bool InUse(const std::string& folder);
     void Release();
 
     static constexpr const char* FILE_NAME = "firewall-defence.lock";

@@ -122,7 +122,7 @@ std::string PreferenceStore::Describe(int code) {
     }
 }
 
-StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly) {
+StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly, bool atRest) {
     StoreOpening out;
     int code = SQLITE_OK;
     std::string reason;
@@ -136,7 +136,11 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
     }
     // Read-only, a WAL database needs its shared-memory file; in a folder that cannot hold
     // one (read-only, immutable, full) the file is read as immutable instead.
-    for (int attempt = 0; attempt < (readOnly ? 2 : 1); ++attempt) {
+    // At rest and without a log, the main file holds every committed write.
+    struct stat wal {};
+    const bool logged = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+    const int first = readOnly && atRest && !logged ? 1 : 0;
+    for (int attempt = first; attempt < (readOnly ? 2 : 1); ++attempt) {
         const bool immutable = attempt == 1;
         int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         std::string name = path;

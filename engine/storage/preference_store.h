@@ -41,8 +41,11 @@ struct StoreOpening {
 class PreferenceStore {
   public:
     // Creates the file and its table if needed (not when read-only). A damaged file (see
-    // StoreStatus) is reported as such and left as it is.
-    static StoreOpening OpenChecked(const std::string& path, bool readOnly = false);
+    // StoreStatus) is reported as such and left as it is. `atRest` (read-only only): no copy
+    // of the game can write the file meanwhile, so when it has no write-ahead log it is read
+    // as immutable, and nothing at all is created beside it.
+    static StoreOpening OpenChecked(const std::string& path, bool readOnly = false,
+                                    bool atRest = false);
     // OpenChecked for writing; null, with the reason in `error`, on any failure.
     static std::unique_ptr<PreferenceStore> Open(const std::string& path,
                                                  std::string* error = nullptr);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -166,7 +167,15 @@ TEST_F(SaveCommands, ExportRefusesEveryTargetItMustNotReplace) {
     EXPECT_FALSE(std::filesystem::exists(data + "/new-file"));
     // An existing regular file elsewhere is replaced, the store left byte for byte as it was.
     const auto storeBytes = engine::ReadFile(data + "/preferences.db", nullptr);
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
     ASSERT_EQ(app::ExportSave(data, outside), 0);
+    EXPECT_EQ(listing(), before) << "nothing is created in the data folder";
     EXPECT_EQ(engine::ReadFile(outside, nullptr), kSave);
     EXPECT_TRUE(engine::ReadFile(data + "/preferences.db", nullptr) == storeBytes);
 }
