@@ -1,5 +1,6 @@
 // The real binary from the outside, as a user or a careless script runs it: refusals that
 // write nothing, one copy per data folder, a damaged store, signals and odd environments.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -182,6 +183,74 @@ TEST(CommandLine, PlayWithoutADisplayRunsHeadlessAndEnds) {
     EXPECT_NE(run.out.find("no display: running the game headless for 3 seconds"),
               std::string::npos)
         << run.out << run.err;
+}
+
+// An X server of the test's own, on a display it picks.
+class XServer {
+  public:
+    XServer() {
+        if (::access("/usr/bin/Xvfb", X_OK) != 0) return;
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::dup2(fds[1], 3);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x360x24",
+                    "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+        ::close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+TEST(CommandLine, SigintQuitsAWindowThroughTheQuitSave) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    const std::string data = folder.Path("data");
+    const std::string log = data + "/firewall-defence.log";
+    bool windowed = false;
+    BinaryCall call = Call({"--offline", "--data-dir", data},
+                           {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}});
+    call.boundSeconds = 30;
+    call.whileRunning = [&](pid_t pid) {
+        // Up once the title screen has loaded the (new) local save.
+        for (int i = 0; i < 1000 && !windowed; ++i) {
+            const std::string text = engine::ReadFile(log, nullptr).value_or("");
+            windowed = text.find("window: x11") != std::string::npos &&
+                       text.find("sign-in failed") != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(pid, SIGINT);
+    };
+    const apptest::BinaryRun run = RunBinary(call);
+    if (!windowed) GTEST_SKIP() << "no window could be opened: " << run.err;
+    ASSERT_TRUE(run.finished) << "still running after SIGINT";
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(engine::ReadFile(log, nullptr).value_or("").find("Quitting on signal 2"),
+              std::string::npos);
+    auto store = engine::PreferenceStore::Open(data + "/preferences.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->HasKey("SaveString")) << "the quit save was written";
 }
 
 TEST(CommandLine, OddEnvironmentsAreSaidOnStderr) {

@@ -120,6 +120,10 @@ struct RecoveryCase {
     const char* message;
 };
 
+void PrintTo(const RecoveryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreRecovered : public StoreFailure, public ::testing::WithParamInterface<RecoveryCase> {};
 
 TEST_P(StoreRecovered, TheCloudsLongerPlayWinsUntilItHasLoaded) {
