@@ -228,8 +228,12 @@ TEST(CommandLine, SigintQuitsAWindowThroughTheQuitSave) {
     const std::string data = folder.Path("data");
     const std::string log = data + "/firewall-defence.log";
     bool windowed = false;
+    // The system's D-Bus library, which SDL's X11 backend loads, keeps a buffer to the end.
+    folder.Write("lsan.supp", "leak:libdbus-1.so\n");
     BinaryCall call = Call({"--offline", "--data-dir", data},
-                           {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}});
+                           {{"DISPLAY", x.display()},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"LSAN_OPTIONS", "suppressions=" + folder.Path("lsan.supp")}});
     call.boundSeconds = 30;
     call.whileRunning = [&](pid_t pid) {
         // Up once the title screen has loaded the (new) local save.
