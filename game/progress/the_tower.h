@@ -98,8 +98,9 @@ public:
     bool saveLoaded() const { return saveLoaded_; }
     // A cloud answer is awaited, or an operation that may run now waits its turn.
     bool savePending() const;
-    // The local copy could not be read (not: was absent); the load is tried again every
-    // READ_RETRY_SECONDS of engine time, and saves stay held until a load has finished.
+    // The local copy could not be read (not: was absent) before any load of this run had
+    // finished; the load is tried again every READ_RETRY_SECONDS of engine time, and saves
+    // stay held until a load has finished.
     bool localReadFailing() const { return readRetry_.has_value(); }
     static constexpr double READ_RETRY_SECONDS = 30;
     // Store keys: a new store whose damaged one was moved aside keeps the moved file's name

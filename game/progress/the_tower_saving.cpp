@@ -240,13 +240,17 @@ bool TheTower::ReadLocalCopy(std::string& text, SaveOp retry) {
                          "); the progress stays as it was");
     if (!readErrorShown_) {
         ShowPopup("Load error", "Could not read the local save: " + read.reason +
-                                    (saveLoaded_ ? ". The game tries again every 30 seconds."
+                                    (saveLoaded_ ? ". The game goes on with the progress in play."
                                                  : ". Nothing is saved until it can be read; "
                                                    "the game tries again every 30 seconds."));
     }
     readErrorShown_ = true;
-    readRetry_ = retry;
-    readRetryAt_ = world().time().unscaledTime + READ_RETRY_SECONDS;
+    // A record loaded earlier in this run is the progress itself: a later load must never
+    // replace it in the middle of play, so only a never-loaded record waits for a retry.
+    if (!saveLoaded_) {
+        readRetry_ = retry;
+        readRetryAt_ = world().time().unscaledTime + READ_RETRY_SECONDS;
+    }
     return false;
 }
 

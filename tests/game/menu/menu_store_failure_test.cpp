@@ -89,6 +89,29 @@ TEST_P(LocalReadError, KeepsTheRecordHoldsSavesAndTriesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(SignIn, LocalReadError, ::testing::Bool());
 
+TEST_F(StoreFailure, AFailedReadOnALaterVisitKeepsThePlayInMemory) {
+    service.cloud = SaveWithBitcoin(300);
+    OpenLoaded();
+    tower().Currencies[0] = 450;  // bought since
+    service.signedIn = false;     // signed out meanwhile: this visit loads again
+    service.signInSucceeds = false;
+    gReadFault = SQLITE_IOERR;
+    engine.LoadScene("Menu");
+    engine.RunSteps(5);
+    EXPECT_TRUE(PopUpShows("Load error",
+                           "Could not read the local save: the disk could not be read or "
+                           "written. The game goes on with the progress in play."));
+    EXPECT_FALSE(tower().localReadFailing()) << "no later load may replace the play";
+    gReadFault = 0;
+    engine.RunSteps(60 * 31);
+    EXPECT_EQ(Bitcoin(tower()), 450);
+    PopUpManager::Instance->OnClick();
+    ShowMenu();
+    ASSERT_TRUE(driver.ClickButton("Play"));
+    engine.RunSteps(3);
+    EXPECT_EQ(world().activeScene(), "Hub");
+}
+
 TEST_F(StoreFailure, AFailedSaveIsShownOnceAndLaterSavesTryAgain) {
     service.signInSucceeds = false;
     store->SetString("SaveString", SaveWithBitcoin(300));
