@@ -11,6 +11,7 @@
 namespace engine {
 class PreferenceStore;
 class SaveFile;
+struct DamagedStoreNotice;
 }  // namespace engine
 class LocalAdvertService;
 class LocalGamesService;
@@ -31,6 +32,8 @@ class GameApp {
     LocalAdvertService& adverts() { return *adverts_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& dataDir() const { return dataDir_; }
+    // A local save failed in this run: the reason, else "".
+    std::string saveFailure() const;
 
   private:
     engine::Platform& platform_;
@@ -39,6 +42,7 @@ class GameApp {
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<HubCheats> cheats_;  // --cheats: the hub's developer cheat key
     std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::DamagedStoreNotice> damagedNotice_;
     std::unique_ptr<engine::SaveFile> saveFile_;
     std::unique_ptr<LocalGamesService> games_;
     std::unique_ptr<LocalAdvertService> adverts_;
@@ -47,5 +51,8 @@ class GameApp {
 
 // Runs the mode the options name; returns the process exit status.
 int Run(const Options& options);
+
+// Prints the reason and returns 1 when a local save of `game` failed; else `status`.
+int WithSaveStatus(const GameApp& game, int status);
 
 }  // namespace app

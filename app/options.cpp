@@ -1,12 +1,25 @@
-// Command-line parsing: every flag and value checked; an error names the argument.
+// Command-line parsing against one table of modes and the options each takes: every flag and
+// value checked, nothing repeated, nothing outside its mode; an error names the argument.
 #include "app/options.h"
 
 #include <charconv>
 #include <limits>
+#include <string_view>
 
 namespace app {
 
 namespace {
+
+using ModeMask = unsigned;
+constexpr ModeMask Bit(Mode m) {
+    return 1u << unsigned(m);
+}
+constexpr ModeMask kPlay = Bit(Mode::Play);
+constexpr ModeMask kSimulate = Bit(Mode::Simulate);
+constexpr ModeMask kScreenshot = Bit(Mode::Screenshot);
+constexpr ModeMask kExport = Bit(Mode::ExportSave);
+constexpr ModeMask kImport = Bit(Mode::ImportSave);
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out, T min, T max) {
     T v{};
@@ -17,112 +30,234 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
     out = v;
     return true;
 }
+
+// A mode flag; FILE-taking modes keep their value in Options::file.
+struct ModeSpec {
+    std::string_view flag;  // empty: play, the mode without a flag
+    Mode mode;
+    std::string_view value;
+    std::string_view help;
+};
+
+const ModeSpec kModes[] = {
+    {"", Mode::Play, "", "play in a window"},
+    {"--simulate", Mode::Simulate, "",
+     "headless: a scripted player plays missions, prints a recap"},
+    {"--screenshot", Mode::Screenshot, "FILE", "render a scene offscreen to a PNG"},
+    {"--tables", Mode::Tables, "", "print the level, price and wave tables as CSV"},
+    {"--export-save", Mode::ExportSave, "FILE", "write the stored local save to FILE"},
+    {"--import-save", Mode::ImportSave, "FILE", "check FILE and make it the stored local save"},
+    {"--help", Mode::Help, "", "show this help"},
+    {"--version", Mode::Version, "", "print the version"},
+};
+
+// Sets the option from its value (empty for a switch); false with what is expected in `want`.
+using Apply = bool (*)(Options& o, const std::string& value, std::string& want);
+
+struct OptionSpec {
+    std::string_view flag;
+    std::string_view value;  // empty: a switch without a value
+    ModeMask modes;          // the modes that take it
+    std::string_view help;
+    Apply apply;
+};
+
+// The one table of options: a new flag is one line here.
+const OptionSpec kOptions[] = {
+    {"--data-dir", "DIR", kPlay | kSimulate | kScreenshot | kExport | kImport,
+     "where saves, preferences and the log live (default $XDG_DATA_HOME/firewall-defence)",
+     [](Options& o, const std::string& v, std::string&) {
+         o.dataDir = v;
+         return true;
+     }},
+    {"--offline", "", kPlay | kSimulate | kScreenshot,
+     "the games and advert services are unreachable",
+     [](Options& o, const std::string&, std::string&) { return o.offline = true; }},
+    {"--seed", "N", kPlay | kSimulate | kScreenshot, "seed of the random generator (default 1)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "a whole number from 0";
+         return o.seedGiven =
+                    ParseNumber<uint64_t>(v, o.seed, 0, std::numeric_limits<uint64_t>::max());
+     }},
+    {"--fullscreen", "", kPlay, "start in fullscreen",
+     [](Options& o, const std::string&, std::string& want) {
+         want = "not both --fullscreen and --windowed";
+         if (o.fullscreen.has_value()) return false;
+         o.fullscreen = true;
+         return true;
+     }},
+    {"--windowed", "", kPlay, "start in a window",
+     [](Options& o, const std::string&, std::string& want) {
+         want = "not both --fullscreen and --windowed";
+         if (o.fullscreen.has_value()) return false;
+         o.fullscreen = false;
+         return true;
+     }},
+    {"--cheats", "", kPlay, "enable the developer cheat key in the hub",
+     [](Options& o, const std::string&, std::string&) { return o.cheats = true; }},
+    {"--missions", "N", kSimulate, "missions to play (default 1)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "1 to 100000";
+         return ParseNumber<int>(v, o.missions, 1, 100000);
+     }},
+    {"--difficulty", "D", kSimulate, "Easy, Medium, Hard or Insane (default Easy)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "Easy, Medium, Hard or Insane";
+         if (v != "Easy" && v != "Medium" && v != "Hard" && v != "Insane") return false;
+         o.difficulty = v;
+         return true;
+     }},
+    {"--start-wave", "W", kSimulate, "start the first mission at wave W",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "0 to 100000";
+         return ParseNumber<int>(v, o.startWave, 0, 100000);
+     }},
+    {"--strategy", "S", kSimulate, "none or greedy (default none)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "none or greedy";
+         if (v != "none" && v != "greedy") return false;
+         o.strategy = v;
+         return true;
+     }},
+    {"--max-steps", "N", kSimulate, "stop after N steps",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "a whole number from 1";
+         return ParseNumber<int64_t>(v, o.maxSteps, 1, std::numeric_limits<int64_t>::max());
+     }},
+    {"--scene", "NAME", kScreenshot, "the scene to render: Menu, Hub or Game (default Game)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "Menu, Hub or Game";
+         if (v != "Menu" && v != "Hub" && v != "Game") return false;
+         o.scene = v;
+         return true;
+     }},
+};
+
+const ModeSpec* FindMode(std::string_view flag) {
+    if (flag == "-h") flag = "--help";
+    for (const ModeSpec& m : kModes)
+        if (!m.flag.empty() && m.flag == flag) return &m;
+    return nullptr;
+}
+
+const OptionSpec* FindOption(std::string_view flag) {
+    for (const OptionSpec& o : kOptions)
+        if (o.flag == flag) return &o;
+    return nullptr;
+}
+
+const ModeSpec& SpecOf(Mode mode) {
+    for (const ModeSpec& m : kModes)
+        if (m.mode == mode) return m;
+    return kModes[0];
+}
+
+std::string ModeName(Mode mode) {
+    const ModeSpec& m = SpecOf(mode);
+    return m.flag.empty() ? "play mode" : std::string(m.flag);
+}
+
+std::string Error(const std::string& text) {
+    return "firewall-defence: " + text;
+}
+
 }  // namespace
 
 std::string UsageText() {
-    return "usage: firewall-defence [options]\n"
-           "\n"
-           "  (no mode)            play in a window\n"
-           "  --simulate           headless: a scripted player plays missions, prints a recap\n"
-           "      --missions N     missions to play (default 1)\n"
-           "      --difficulty D   Easy, Medium, Hard or Insane (default Easy)\n"
-           "      --start-wave W   start the first mission at wave W\n"
-           "      --strategy S     none or greedy (default none)\n"
-           "      --max-steps N    stop after N steps\n"
-           "  --screenshot FILE    render a scene offscreen to a PNG (--scene NAME)\n"
-           "  --tables             print the level, price and wave tables as CSV\n"
-           "  --export-save FILE   write the stored local save to FILE\n"
-           "  --import-save FILE   check FILE and make it the stored local save\n"
-           "\n"
-           "  --data-dir DIR       where saves, preferences and the log live\n"
-           "                       (default $XDG_DATA_HOME/firewall-defence)\n"
-           "  --offline            the games and advert services are unreachable\n"
-           "  --seed N             seed of the random generator (default 1)\n"
-           "  --fullscreen, --windowed\n"
-           "  --cheats             enable the developer cheat key in the hub\n"
-           "  --help, --version\n";
+    std::string out =
+        "usage: firewall-defence [MODE] [OPTIONS]\n"
+        "\n"
+        "Each mode takes only the options listed with it.\n"
+        "\n";
+    auto pad = [](std::string s, size_t width) {
+        if (s.size() < width)
+            s.resize(width, ' ');
+        else
+            s += ' ';
+        return s;
+    };
+    out += pad("  mode", 24) + "its options\n";
+    for (const ModeSpec& m : kModes) {
+        std::string name = m.flag.empty() ? "(no mode flag)" : std::string(m.flag);
+        if (!m.value.empty()) name += " " + std::string(m.value);
+        std::string options;
+        for (const OptionSpec& o : kOptions)
+            if (o.modes & Bit(m.mode))
+                options += (options.empty() ? "" : " ") + std::string(o.flag);
+        out += pad("  " + name, 24) + (options.empty() ? "none" : options) + "\n";
+    }
+    out += "\nmodes:\n";
+    for (const ModeSpec& m : kModes) {
+        std::string name = m.flag.empty() ? "(no mode flag)" : std::string(m.flag);
+        if (!m.value.empty()) name += " " + std::string(m.value);
+        out += pad("  " + name, 24) + std::string(m.help) + "\n";
+    }
+    out += "\noptions:\n";
+    for (const OptionSpec& o : kOptions) {
+        std::string name(o.flag);
+        if (!o.value.empty()) name += " " + std::string(o.value);
+        out += pad("  " + name, 24) + std::string(o.help) + "\n";
+    }
+    return out;
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    bool modeSet = false;
-    auto setMode = [&](Mode m, const std::string& flag) {
-        if (modeSet && o.mode != m) {
-            r.error = "firewall-defence: " + flag + " cannot be combined with another mode";
+    const ModeSpec* mode = nullptr;
+    struct Given {
+        const OptionSpec* spec;
+        std::string value;
+    };
+    std::vector<Given> given;
+    auto fail = [&](const std::string& text) {
+        r.error = Error(text);
+        return r;
+    };
+    // A value is the next argument; an empty one or another flag is refused, so a missing
+    // value never swallows the next option.
+    auto takeValue = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            r.error = Error(args[i] + " needs a value");
             return false;
         }
-        modeSet = true;
-        o.mode = m;
+        const std::string& next = args[i + 1];
+        if (next.empty() || next.starts_with("--")) {
+            r.error = Error(args[i] + " needs a value, not '" + next + "'");
+            return false;
+        }
+        out = args[++i];
         return true;
     };
+
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                r.error = "firewall-defence: " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& v, const std::string& what) {
-            r.error = "firewall-defence: bad value '" + v + "' for " + a + " (" + what + ")";
-            return r;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            if (!setMode(Mode::Help, a)) return r;
-        } else if (a == "--version") {
-            if (!setMode(Mode::Version, a)) return r;
-        } else if (a == "--tables") {
-            if (!setMode(Mode::Tables, a)) return r;
-        } else if (a == "--simulate") {
-            if (!setMode(Mode::Simulate, a)) return r;
-        } else if (a == "--screenshot" || a == "--export-save" || a == "--import-save") {
-            const Mode m = a == "--screenshot"    ? Mode::Screenshot
-                           : a == "--export-save" ? Mode::ExportSave
-                                                  : Mode::ImportSave;
-            if (!setMode(m, a) || !value(o.file)) return r;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return r;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return r;
-        } else if (a == "--offline") {
-            o.offline = true;
-        } else if (a == "--cheats") {
-            o.cheats = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--windowed") {
-            o.fullscreen = false;
-        } else if (a == "--seed") {
-            if (!value(v)) return r;
-            if (!ParseNumber<uint64_t>(v, o.seed, 0, std::numeric_limits<uint64_t>::max()))
-                return bad(v, "a whole number from 0");
-            o.seedGiven = true;
-        } else if (a == "--missions") {
-            if (!value(v)) return r;
-            if (!ParseNumber<int>(v, o.missions, 1, 100000)) return bad(v, "1 to 100000");
-        } else if (a == "--difficulty") {
-            if (!value(v)) return r;
-            if (v != "Easy" && v != "Medium" && v != "Hard" && v != "Insane")
-                return bad(v, "Easy, Medium, Hard or Insane");
-            o.difficulty = v;
-        } else if (a == "--start-wave") {
-            if (!value(v)) return r;
-            if (!ParseNumber<int>(v, o.startWave, 0, 100000)) return bad(v, "0 to 100000");
-        } else if (a == "--strategy") {
-            if (!value(v)) return r;
-            if (v != "none" && v != "greedy") return bad(v, "none or greedy");
-            o.strategy = v;
-        } else if (a == "--max-steps") {
-            if (!value(v)) return r;
-            if (!ParseNumber<int64_t>(v, o.maxSteps, 1, std::numeric_limits<int64_t>::max()))
-                return bad(v, "a whole number from 1");
-        } else {
-            r.error = "firewall-defence: unknown argument '" + a + "' (see --help)";
-            return r;
+        if (const ModeSpec* m = FindMode(a)) {
+            if (mode == m) return fail(a + " is given twice");
+            if (mode) return fail(a + " cannot be combined with " + std::string(mode->flag));
+            mode = m;
+            if (!m->value.empty() && !takeValue(i, o.file)) return r;
+            continue;
+        }
+        const OptionSpec* spec = FindOption(a);
+        if (!spec) return fail("unknown argument '" + a + "' (see --help)");
+        for (const Given& g : given)
+            if (g.spec == spec) return fail(a + " is given twice");
+        Given g{spec, {}};
+        if (!spec->value.empty() && !takeValue(i, g.value)) return r;
+        given.push_back(std::move(g));
+    }
+
+    o.mode = mode ? mode->mode : Mode::Play;
+    for (const Given& g : given) {
+        if (!(g.spec->modes & Bit(o.mode)))
+            return fail(std::string(g.spec->flag) + " does not apply to " + ModeName(o.mode) +
+                        " (see --help)");
+        std::string want;
+        if (!g.spec->apply(o, g.value, want)) {
+            if (g.spec->value.empty()) return fail(std::string(g.spec->flag) + ": " + want);
+            return fail("bad value '" + g.value + "' for " + std::string(g.spec->flag) + " (" +
+                        want + ")");
         }
     }
     return r;

@@ -1,13 +1,19 @@
 // Export and import of the local save string, validated by the same reader as the game's loader.
 #include "app/save_commands.h"
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/storage/file_io.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/paths.h"
 #include "engine/storage/preference_store.h"
+#include "engine/storage/store_recovery.h"
 #include "game/progress/save_string.h"
 
 namespace app {
@@ -17,6 +23,8 @@ namespace {
 constexpr const char* kSaveKey = "SaveString";
 // A save string is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxSaveFileBytes = 1u << 20;
+// No value the game writes comes near this.
+constexpr std::size_t kMaxValueBytes = 1u << 10;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "firewall-defence: %s\n", message.c_str());
@@ -34,18 +42,78 @@ std::string_view TrimSpace(std::string_view s) {
     return s;
 }
 
+std::string RealPath(const std::string& path) {
+    char buf[PATH_MAX];
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why an export may not write `file`, or "" when it may: only a new file or an existing
+// regular one, never a link, a device, a FIFO, nor anything inside the data folder.
+std::string RefuseTarget(const std::string& dataDir, const std::string& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return file + " is a symbolic link; give the file itself";
+        if (S_ISDIR(st.st_mode)) return file + " is a folder; give a file name";
+        if (!S_ISREG(st.st_mode)) return file + " is not a regular file (a device or a FIFO)";
+    }
+    const std::string folder = RealPath(FolderOf(file));
+    const std::string data = RealPath(dataDir);
+    if (!folder.empty() && !data.empty() &&
+        (folder == data || folder.starts_with(data == "/" ? data : data + "/")))
+        return file + " is inside the data folder " + dataDir + "; export to a file elsewhere";
+    return {};
+}
+
+// Why the text is refused before it is parsed, or "": a control byte anywhere (the game never
+// writes one), or a value longer than kMaxValueBytes.
+std::string RefuseText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) return "a control byte at byte " + std::to_string(i);
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '|' && text[i] != '%') continue;
+        if (i - start > kMaxValueBytes)
+            return "a value of " + std::to_string(i - start) + " bytes at byte " +
+                   std::to_string(start) + ", longer than " + std::to_string(kMaxValueBytes);
+        start = i + 1;
+    }
+    return {};
+}
+
 }  // namespace
 
 int ExportSave(const std::string& dataDir, const std::string& file) {
+    if (const std::string why = RefuseTarget(dataDir, file); !why.empty())
+        return Fail("will not export: " + why);
     const std::string storePath = StorePath(dataDir);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(storePath, ec))
+    struct stat st {};
+    if (::stat(storePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fail("no saved game to export: " + storePath + " does not exist");
-    std::string error;
-    const auto store = engine::PreferenceStore::Open(storePath, &error);
-    if (!store) return Fail("cannot open " + storePath + ": " + error);
-    const std::string text = store->GetString(kSaveKey);
-    if (text.empty()) return Fail("no saved game to export in " + storePath);
+    // Read-only: a backup must work on a read-only or full disk, and never change the store.
+    // With no copy of the game running there, nothing changes the file while it is read, so
+    // nothing is created beside it either (a shared-memory file would be, otherwise).
+    const bool atRest = !engine::FolderLock::InUse(dataDir);
+    engine::StoreOpening opening = engine::PreferenceStore::OpenChecked(storePath, true, atRest);
+    if (!opening.store) {
+        if (opening.status == engine::StoreStatus::Damaged)
+            return Fail("the store is damaged, so its save cannot be read: " + opening.error);
+        return Fail(opening.error);
+    }
+    const engine::StoreRead read = opening.store->Read(kSaveKey);
+    if (read.status == engine::StoreStatus::Absent ||
+        (read.status == engine::StoreStatus::Ok && read.value.empty()))
+        return Fail("no saved game to export in " + storePath);
+    if (read.status != engine::StoreStatus::Ok)
+        return Fail("cannot read the save in " + storePath + ": " + read.reason);
+    const std::string& text = read.value;
 
     SaveRecord record;
     std::string why;
@@ -53,7 +121,8 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
         std::fprintf(stderr,
                      "firewall-defence: warning: the stored save is not valid (%s); exported "
                      "as it is\n",
-                     why.c_str());
+                     engine::Log::Printable(why).c_str());
+    std::string error;
     if (!engine::WriteFileAtomic(file, text, &error))
         return Fail("cannot write the save: " + error);
     std::printf("firewall-defence: exported the save to %s\n", file.c_str());
@@ -68,22 +137,29 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (text.empty()) return Fail(file + " is empty, not a save string; nothing was changed");
 
     SaveRecord record;
-    std::string why;
+    std::string why = RefuseText(text);
+    if (!why.empty()) return Fail(file + " is not a valid save (" + why + "); nothing was changed");
     if (!ParseSaveString(text, record, &why))
-        return Fail(file + " is not a valid save (" + why + "); nothing was changed");
-
+        return Fail(file + " is not a valid save (" + engine::Log::Printable(why) +
+                    "); nothing was changed");
+    // What is stored is the game's own text of what was read: extra sections are dropped.
     // Stamped now, so that the next load takes it over an older cloud copy.
-    const std::size_t firstValueEnd = text.find('%');  // present: the text is valid
-    const std::string stamped =
-        std::to_string(SaveStampNow()) + std::string(text.substr(firstValueEnd));
+    record.stamp = SaveStampNow();
+    const std::string stored = FormatSaveString(record);
 
     if (!engine::EnsureDir(dataDir, &error))
         return Fail("cannot use the data folder " + dataDir + ": " + error);
+    engine::FolderLock lock;
+    if (!lock.Acquire(dataDir, &error)) return Fail(error + "; nothing was changed");
     const std::string storePath = StorePath(dataDir);
-    const auto store = engine::PreferenceStore::Open(storePath, &error);
-    if (!store) return Fail("cannot open " + storePath + ": " + error + "; nothing was changed");
-    if (!store->SetString(kSaveKey, stamped))
-        return Fail("cannot store the save in " + storePath + "; nothing was changed");
+    engine::StoreRecovery opened = engine::OpenStoreRecovering(storePath);
+    if (!opened.store) return Fail(opened.error + "; nothing was changed");
+    if (!opened.damagedPath.empty())
+        std::fprintf(stderr, "firewall-defence: the damaged store was moved to %s\n",
+                     opened.damagedPath.c_str());
+    if (!opened.store->SetString(kSaveKey, stored))
+        return Fail("cannot store the save in " + storePath + ": " +
+                    opened.store->lastWriteError() + "; nothing was changed");
     std::printf("firewall-defence: imported the save from %s\n", file.c_str());
     return 0;
 }

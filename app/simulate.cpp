@@ -112,7 +112,7 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
         if (!stepsLeft()) break;
     }
     out.flush();
-    return 0;
+    return WithSaveStatus(game, 0);
 }
 
 }  // namespace app

@@ -28,9 +28,12 @@ int PlayHeadless(const Options& options, const std::string& dataDir) {
     engine::HeadlessPlatform platform;
     GameApp game(platform, options, dataDir);
     if (!BootOrSay(game)) return 1;
-    std::printf("firewall-defence: running the game headless for %.0f seconds of game time.\n",
-                options.headlessSeconds);
-    game.engine().RunSeconds(options.headlessSeconds);
+    std::printf(
+        "firewall-defence: no display: running the game headless for %.0f seconds of "
+        "game time, then quitting.\n",
+        options.headlessSeconds);
+    std::fflush(stdout);
+    game.engine().RunSeconds(options.headlessSeconds);  // a signal ends it early
     std::printf("firewall-defence: stopped in scene \"%s\" after %llu steps.\n",
                 game.engine().world().activeScene().c_str(),
                 static_cast<unsigned long long>(game.engine().world().time().frameCount));

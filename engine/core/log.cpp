@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -16,6 +17,7 @@ struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
     bool quiet = false;
+    bool fileFailed = false;  // a write to the file failed; said once on stderr
     std::deque<std::string> recent;
 };
 LogState& State() {
@@ -52,8 +54,14 @@ void Write(const char* level, std::string_view line) {
     std::lock_guard lock(s.mutex);
     if (!s.quiet) std::fprintf(stderr, "[%s] %.*s\n", level, int(line.size()), line.data());
     if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", level, int(line.size()), line.data());
-        std::fflush(s.file);
+        const bool ok =
+            std::fprintf(s.file, "[%s] %.*s\n", level, int(line.size()), line.data()) >= 0 &&
+            std::fflush(s.file) == 0;
+        if (!ok && !s.fileFailed) {
+            s.fileFailed = true;
+            std::fprintf(stderr, "firewall-defence: cannot write the log file: %s\n",
+                         std::strerror(errno));
+        }
     }
     s.recent.emplace_back(line);
     if (s.recent.size() > 256) s.recent.pop_front();
@@ -71,11 +79,15 @@ void Log::Error(std::string_view line) {
     Write("error", line);
 }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path, std::string* error) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.fileFailed = false;
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "ae");
+    if (path.empty() || s.file) return true;
+    if (error) *error = std::strerror(errno);
+    return false;
 }
 
 void Log::SetQuiet(bool quiet) {
@@ -93,6 +105,23 @@ bool Log::Contains(std::string_view fragment) {
     for (const auto& l : State().recent)
         if (l.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+std::string Log::Printable(std::string_view text, std::size_t maxBytes) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < maxBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    if (text.size() > maxBytes) out += "...";
+    return out;
 }
 
 void Log::ClearRecent() {

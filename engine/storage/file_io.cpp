@@ -98,7 +98,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents, std::st
 
 std::optional<std::string> ReadFile(const std::string& path, std::string* error,
                                     std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the way is refused instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetError(error, "cannot read", path, errno);
         return std::nullopt;
@@ -122,6 +123,8 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error,
         ::close(fd);
         return std::nullopt;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // The size is a hint: the file may grow or shrink while it is read.
     std::string data;
     data.resize(std::size_t(st.st_size));

@@ -18,11 +18,14 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-std::string XdgDir(const char* variable, const char* homeRelative, const char* fallback) {
+std::string XdgDir(const char* variable, const char* homeRelative, const char* fallback,
+                   bool* usedFallback = nullptr) {
+    if (usedFallback) *usedFallback = false;
     const std::string xdg = Env(variable);
     if (!xdg.empty() && xdg.front() == '/') return xdg + "/" + kAppFolder;
     const std::string home = Env("HOME");
     if (!home.empty()) return home + "/" + homeRelative + "/" + kAppFolder;
+    if (usedFallback) *usedFallback = true;
     return fallback;
 }
 
@@ -44,8 +47,8 @@ bool MakeOne(const std::string& path, std::string* error) {
 
 }  // namespace
 
-std::string DefaultDataDir() {
-    return XdgDir("XDG_DATA_HOME", ".local/share", "./firewall-defence-data");
+std::string DefaultDataDir(bool* usedFallback) {
+    return XdgDir("XDG_DATA_HOME", ".local/share", "./firewall-defence-data", usedFallback);
 }
 
 std::string DefaultConfigDir() {

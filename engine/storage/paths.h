@@ -7,7 +7,8 @@ namespace engine {
 
 // $XDG_DATA_HOME/firewall-defence, else $HOME/.local/share/firewall-defence, else
 // ./firewall-defence-data. A relative XDG value is ignored, as the XDG rules ask.
-std::string DefaultDataDir();
+// `usedFallback` (if given) tells whether it came to the last.
+std::string DefaultDataDir(bool* usedFallback = nullptr);
 // $XDG_CONFIG_HOME/firewall-defence, else $HOME/.config/firewall-defence, else
 // ./firewall-defence-config.
 std::string DefaultConfigDir();

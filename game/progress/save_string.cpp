@@ -362,6 +362,17 @@ SaveChoice ChooseSave(std::string_view local, std::string_view cloud) {
     return SaveChoice::NewGame;
 }
 
+SaveChoice ChooseSaveByPlaytime(std::string_view local, std::string_view cloud) {
+    SaveRecord l, c;
+    const bool localValid = !local.empty() && ParseSaveString(local, l);
+    const bool cloudValid = !cloud.empty() && ParseSaveString(cloud, c);
+    if (localValid && cloudValid)
+        return l.totalPlaytime > c.totalPlaytime ? SaveChoice::Local : SaveChoice::Cloud;
+    if (localValid) return SaveChoice::Local;
+    if (cloudValid) return SaveChoice::Cloud;
+    return SaveChoice::NewGame;
+}
+
 // ---- the stamp ----
 
 uint64_t SaveStampFromUnix(int64_t seconds, int64_t nanoseconds) {

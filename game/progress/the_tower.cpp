@@ -49,6 +49,7 @@ void TheTower::OnDestroy() {
 
 void TheTower::Update() {
     VornTime::updatetime();
+    RetryFailedRead();
     if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
     if (!isInGame_) return;
     hud::ShowShockWaveButton(ShockWaveUnlocked);

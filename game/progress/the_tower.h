@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +100,14 @@ class TheTower : public engine::Component {
     bool saveLoaded() const { return saveLoaded_; }
     // A cloud answer is awaited, or an operation that may run now waits its turn.
     bool savePending() const;
+    // The local copy could not be read (not: was absent) before any load of this run had
+    // finished; the load is tried again every READ_RETRY_SECONDS of engine time, and saves
+    // stay held until a load has finished.
+    bool localReadFailing() const { return readRetry_.has_value(); }
+    static constexpr double READ_RETRY_SECONDS = 30;
+    // Store keys: a new store whose damaged one was moved aside keeps the moved file's name
+    // here until a cloud load has succeeded; until then the longer played time wins.
+    static constexpr const char* RECOVERED_STORE_KEY = "LocalStoreRecovered";
     // ---- end of saving ----
 
     // Sound hooks.
@@ -136,12 +146,22 @@ class TheTower : public engine::Component {
     void FinishCloudOp();
     void WriteLocalCopy();
     void LoadLocalCopy();
+    // The local copy's text ("" when absent); false when it could not be read: the player is
+    // told and `retry` is asked again later.
+    bool ReadLocalCopy(std::string& text, SaveOp retry);
+    void RetryFailedRead();
+    void FirstLoadFinished(bool fromCloud);
     void LoadNewerCopy(const std::string& local, const std::string& cloud);
     void KeepRejected(const char* key, const std::string& text);
     std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
     bool cloudInFlight_ = false;     // an open, read or write awaits its answer
     bool saveLoaded_ = false;
     bool runningSaveQueue_ = false;
+    std::optional<SaveOp> readRetry_;  // the load to ask again after a failed local read
+    double readRetryAt_ = 0;           // engine unscaled time of that retry
+    bool readErrorShown_ = false;      // one pop-up per series of failed reads
+    bool saveErrorShown_ = false;      // one pop-up per run for a failed local save
+    bool recoveryNoticeShown_ = false;
     // ---- end of saving, private ----
 
     bool isInGame_ = false;

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
+#include "engine/storage/store_recovery.h"
 #include "game/progress/save_string.h"
 #include "game/services/games_service.h"
 #include "game/ui/pop_up_manager.h"
@@ -79,8 +80,9 @@ struct TheTower::Saving {
             return;
         }
         const std::string cloud(data.begin(), data.end());
-        const engine::PreferenceStore* prefs = tower.world().Get<engine::PreferenceStore>();
-        tower.LoadNewerCopy(prefs ? prefs->GetString(kSaveKey) : std::string(), cloud);
+        std::string local;
+        // Without the local copy the newer of the two cannot be known: nothing loads.
+        if (tower.ReadLocalCopy(local, SaveOp::LoadCloud)) tower.LoadNewerCopy(local, cloud);
         tower.FinishCloudOp();
     }
 
@@ -214,17 +216,71 @@ void TheTower::WriteLocalCopy() {
         engine::Log::Warning("No preference store: the local copy is not written");
         return;
     }
-    prefs->SetString(kSaveKey, text);  // logs the reason when it fails
+    if (prefs->SetString(kSaveKey, text)) return;  // logs the reason when it fails
+    // Every later save tries again; the player hears of it once.
+    if (!saveErrorShown_) ShowPopup("Save error", "Could not save: " + prefs->lastWriteError());
+    saveErrorShown_ = true;
+}
+
+bool TheTower::ReadLocalCopy(std::string& text, SaveOp retry) {
+    text.clear();
+    const engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    if (!prefs) {
+        engine::Log::Warning("No preference store: there is no local copy to load");
+        return true;
+    }
+    engine::StoreRead read = prefs->Read(kSaveKey);
+    if (read.status == engine::StoreStatus::Ok || read.status == engine::StoreStatus::Absent) {
+        text = std::move(read.value);
+        readErrorShown_ = false;
+        return true;
+    }
+    // Not an absent save: the record stays as it is, and so does the hold on saves.
+    engine::Log::Warning("The local save could not be read (" + read.reason +
+                         "); the progress stays as it was");
+    if (!readErrorShown_) {
+        ShowPopup("Load error", "Could not read the local save: " + read.reason +
+                                    (saveLoaded_ ? ". The game goes on with the progress in play."
+                                                 : ". Nothing is saved until it can be read; "
+                                                   "the game tries again every 30 seconds."));
+    }
+    readErrorShown_ = true;
+    // A record loaded earlier in this run is the progress itself: a later load must never
+    // replace it in the middle of play, so only a never-loaded record waits for a retry.
+    if (!saveLoaded_) {
+        readRetry_ = retry;
+        readRetryAt_ = world().time().unscaledTime + READ_RETRY_SECONDS;
+    }
+    return false;
+}
+
+void TheTower::RetryFailedRead() {
+    if (!readRetry_ || world().time().unscaledTime < readRetryAt_) return;
+    const SaveOp op = *readRetry_;
+    readRetry_.reset();
+    AskSave(op);
+}
+
+void TheTower::FirstLoadFinished(bool fromCloud) {
+    const auto* notice = world().Get<engine::DamagedStoreNotice>();
+    if (!notice || recoveryNoticeShown_) return;
+    recoveryNoticeShown_ = true;
+    ShowPopup("Local save damaged",
+              "The local save was damaged and has been moved to " + notice->movedTo +
+                  (fromCloud ? ". The Cloud copy was loaded."
+                             : ". The Cloud could not be reached, so this game starts anew; "
+                               "the Cloud copy loads when it can be reached."));
 }
 
 void TheTower::LoadLocalCopy() {
-    const engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
-    if (!prefs) engine::Log::Warning("No preference store: there is no local copy to load");
-    const std::string text = prefs ? prefs->GetString(kSaveKey) : std::string();
-    if (LoadFromString(text)) return;
-    KeepRejected(kRejectedLocalKey, text);
-    // The load has finished all the same: from here on saves write what is in memory.
-    if (!saveLoaded_) LoadFromString("");
+    std::string text;
+    if (!ReadLocalCopy(text, SaveOp::LoadLocal)) return;
+    if (!LoadFromString(text)) {
+        KeepRejected(kRejectedLocalKey, text);
+        // The load has finished all the same: from here on saves write what is in memory.
+        if (!saveLoaded_) LoadFromString("");
+    }
+    FirstLoadFinished(false);
 }
 
 void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud) {
@@ -238,7 +294,13 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
         engine::Log::Warning("The cloud copy is not a valid save, ignored: " + why);
         KeepRejected(kRejectedCloudKey, cloud);
     }
-    switch (ChooseSave(local, cloud)) {
+    engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    // A new store made for a damaged one must not win by its newer stamp alone.
+    const bool recovered = prefs && prefs->HasKey(RECOVERED_STORE_KEY);
+    const SaveChoice choice =
+        recovered ? ChooseSaveByPlaytime(local, cloud) : ChooseSave(local, cloud);
+    if (recovered) prefs->DeleteKey(RECOVERED_STORE_KEY);  // the cloud has been met
+    switch (choice) {
         case SaveChoice::Local:
             LoadFromString(local);
             break;
@@ -250,6 +312,7 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
             if (!saveLoaded_) LoadFromString(GetEmptySaveString());
             break;
     }
+    FirstLoadFinished(true);
 }
 
 void TheTower::KeepRejected(const char* key, const std::string& text) {

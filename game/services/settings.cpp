@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/storage/file_io.h"
 
 namespace {
 
 using Kind = Settings::Kind;
+
+// A settings file is a few lines; a value is an identifier or a link.
+constexpr std::size_t kMaxSettingsFileBytes = 64u << 10;
+constexpr std::size_t kMaxValueBytes = 1u << 10;
 
 constexpr Settings::Entry TABLE[] = {
     {"adGameId", "firewall-defence-ads", Kind::Identifier, &Settings::adGameId},
@@ -114,18 +119,22 @@ Settings Settings::Load(const std::string& configDir) {
     const std::filesystem::path path = std::filesystem::path(configDir) / "settings.ini";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return settings;  // nothing to override
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        engine::Log::Warning("Cannot read " + path.string() + "; using the default settings");
+    // Only a regular file of a sane size: a FIFO or a link to a device must not stall the start.
+    std::string error;
+    const std::optional<std::string> contents =
+        engine::ReadFile(path.string(), &error, kMaxSettingsFileBytes);
+    if (!contents) {
+        engine::Log::Warning(engine::Log::Printable(error) + "; using the default settings");
         return settings;
     }
-    const std::string file = path.string();
-    std::string raw;
+    const std::string file = engine::Log::Printable(path.string());
+    std::string_view rest = *contents;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    while (!rest.empty()) {
         ++lineNo;
-        std::string_view line = raw;
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // UTF-8 BOM
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = Trim(StripComment(line));
@@ -140,13 +149,21 @@ Settings Settings::Load(const std::string& configDir) {
         const auto entry = std::find_if(std::begin(TABLE), std::end(TABLE),
                                         [&](const Entry& e) { return e.key == key; });
         if (entry == std::end(TABLE)) {
-            Reject(file, lineNo, "unknown key \"" + std::string(key) + "\", ignored");
+            Reject(file, lineNo, "unknown key \"" + engine::Log::Printable(key) + "\", ignored");
+            continue;
+        }
+        if (value.size() > kMaxValueBytes) {
+            Reject(file, lineNo,
+                   std::string(key) + ": a value of " + std::to_string(value.size()) +
+                       " bytes is longer than " + std::to_string(kMaxValueBytes) + "; keeping \"" +
+                       (settings.*entry->field) + "\"");
             continue;
         }
         const bool valid = entry->kind == Kind::Link ? IsWebLink(value) : IsIdentifier(value);
         if (!valid) {
             Reject(file, lineNo,
-                   std::string(key) + ": \"" + std::string(value) + "\" is not a valid " +
+                   std::string(key) + ": \"" + engine::Log::Printable(value) +
+                       "\" is not a valid " +
                        (entry->kind == Kind::Link ? "http(s) link" : "identifier") +
                        "; keeping \"" + (settings.*entry->field) + "\"");
             continue;

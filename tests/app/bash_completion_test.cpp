@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/app/run_binary.h"
+#include "tests/app/run_shell.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/crash_report.h"
 #include "app/version.h"
-#include "tests/app/run_binary.h"
+#include "tests/app/run_shell.h"
 
 namespace {
 

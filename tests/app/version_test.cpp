@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/version.h"
-#include "tests/app/run_binary.h"
+#include "tests/app/run_shell.h"
 
 namespace {
 

@@ -86,6 +86,13 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     if (SDL_InitSubSystem(kSubsystems) != 0)
         return fail(std::string("SDL video could not start: ") + SDL_GetError());
     gOpen = true;
+    // SDL falls back to drivers that show nothing; a window there would run unseen for ever.
+    if (!offscreen_) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string_view name = driver ? driver : "";
+        if (name == "offscreen" || name == "dummy")
+            return fail("no display (SDL video driver '" + std::string(name) + "')");
+    }
     SDL_EnableScreenSaver();
 
     Uint32 flags = SDL_WINDOW_OPENGL;

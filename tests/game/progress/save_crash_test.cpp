@@ -1,5 +1,5 @@
 // A game killed at random moments while it saves: the stored "SaveString" is always a whole
-// valid save, the one before the kill or the one being written.
+// valid save that the game loads, never behind the last save that completed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,13 +18,14 @@
 
 namespace {
 
-constexpr int kRounds = 12;
+// Enough rounds that kills land all over the write path, yet quick: a few seconds in all.
+constexpr int kRounds = 200;
 
 // The child: boots, loads the stored save, then raises every counter by one and saves, over
-// and over, until it is killed. Every counter of one save holds the same number, so a save
-// made of two writes would show.
+// and over, until it is killed, reporting each save that completed. Every counter of one
+// save holds the same number, so a save made of two writes would show.
 [[noreturn]] void SaveForever(engine::World& world, TheTower& tower, const std::string& path,
-                              int readyFd) {
+                              int reportFd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);                // never outlive a crashed test run
     auto store = engine::PreferenceStore::Open(path);  // a connection of its own
     if (!store) ::_exit(3);
@@ -35,10 +36,7 @@ constexpr int kRounds = 12;
         tower.Currencies[0] = tower.Currencies[1] = n;
         for (int32_t& loot : tower.Loots) loot = n;
         tower.SaveLocal();
-        if (i == 0) {
-            const char byte = 1;
-            if (::write(readyFd, &byte, 1) != 1) ::_exit(4);
-        }
+        if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(4);
     }
     ::_exit(0);
 }
@@ -47,30 +45,32 @@ using SaveCrash = gametest::GameFixture;
 
 }  // namespace
 
-TEST_F(SaveCrash, KilledWhileSavingLeavesAWholeSave) {
+TEST_F(SaveCrash, KilledWhileSavingNeverLosesACompletedSave) {
     Boot();
     TempFolder folder;
     const std::string path = folder.Path("preferences.db");
     engine::Random random(29);
-    int32_t last = 0;
+    int32_t stored = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(ready[0]);
-            SaveForever(world(), tower(), path, ready[1]);
+            ::close(report[0]);
+            SaveForever(world(), tower(), path, report[1]);
         }
-        ::close(ready[1]);
-        char byte = 0;
-        const bool started = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 30000)));
+        ::close(report[1]);
+        int32_t completed = 0;
+        const bool started = ::read(report[0], &completed, sizeof completed) == sizeof completed;
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 8000)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        // Every save the child reported as done before it died.
+        for (int32_t n = 0; ::read(report[0], &n, sizeof n) == sizeof n;) completed = n;
+        ::close(report[0]);
         ASSERT_TRUE(started) << "the child did not save";
         ASSERT_TRUE(WIFSIGNALED(status));
 
@@ -81,9 +81,14 @@ TEST_F(SaveCrash, KilledWhileSavingLeavesAWholeSave) {
         std::string why;
         ASSERT_TRUE(ParseSaveString(text, r, &why)) << why << ": " << text;
         const int32_t n = r.currencies[0];
-        EXPECT_GE(n, last + 1);  // this round saved at least once, and nothing went back
+        EXPECT_GE(n, completed) << "a completed save was lost";
+        EXPECT_LE(n, completed + 1) << "only the save being written may be newer";
+        EXPECT_GT(n, stored) << "the run went back behind an earlier round";
         EXPECT_EQ(r.currencies[1], n);
         for (int32_t loot : r.loots) EXPECT_EQ(loot, n);
-        last = n;
+        // The game itself loads what was stored.
+        ASSERT_TRUE(tower().LoadFromString(text));
+        EXPECT_EQ(tower().Currencies[0], n);
+        stored = n;
     }
 }

@@ -1,11 +1,16 @@
 // --export-save and --import-save through their two functions: what they write, what they
 // refuse, and that a refusal changes nothing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "app/save_commands.h"
+#include "app/simulate.h"
 #include "engine/core/log.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/preference_store.h"
@@ -108,6 +113,9 @@ TEST_F(SaveCommands, InvalidImportChangesNothing) {
         {"a letter", kSave.substr(0, stat) + "q" + kSave.substr(stat + 1)},
         {"a level past 200", kSave.substr(0, stat) + "900" + kSave.substr(stat + 1)},
         {"not ASCII", kSave + "|\xe2\x82\xac"},
+        {"a control byte", kSave.substr(0, stat) + "5\x01" + kSave.substr(stat + 1)},
+        {"a tab inside", kSave.substr(0, stat) + "5\t" + kSave.substr(stat + 1)},
+        {"a value over 1 KiB", kSave.substr(0, stat) + std::string(1100, '0') + kSave.substr(stat)},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file);
@@ -127,4 +135,100 @@ TEST_F(SaveCommands, ExportThenImportMovesTheRecord) {
     SaveRecord expected = Parsed(kSave);
     expected.stamp = ImportClock();
     EXPECT_EQ(Parsed(store->GetString("SaveString")), expected);
+}
+
+namespace {
+
+int DiskFull(engine::PreferenceStore::Operation operation) {
+    return operation == engine::PreferenceStore::Operation::Write ? SQLITE_FULL : 0;
+}
+
+}  // namespace
+
+TEST_F(SaveCommands, ExportRefusesEveryTargetItMustNotReplace) {
+    Store(kSave);
+    const std::string outside = folder.Path("outside.txt");
+    folder.Write("outside.txt", "keep me");
+    std::filesystem::create_symlink(outside, folder.Path("link"));
+    ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.Path("folder"));
+    folder.Write("data/notes.txt", "mine");
+    const std::string cases[] = {
+        data + "/preferences.db", data + "/notes.txt", data + "/new-file",    folder.Path("link"),
+        folder.Path("fifo"),      "/dev/null",         folder.Path("folder"),
+    };
+    for (const std::string& target : cases) {
+        const auto before = std::filesystem::symlink_status(target).type();
+        EXPECT_EQ(app::ExportSave(data, target), 1) << target;
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), before) << target;
+    }
+    EXPECT_EQ(Stored(), kSave) << "the store still opens and holds the save";
+    EXPECT_EQ(engine::ReadFile(outside, nullptr), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(data + "/new-file"));
+    // An existing regular file elsewhere is replaced, the store left byte for byte as it was.
+    const auto storeBytes = engine::ReadFile(data + "/preferences.db", nullptr);
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
+    ASSERT_EQ(app::ExportSave(data, outside), 0);
+    EXPECT_EQ(listing(), before) << "nothing is created in the data folder";
+    EXPECT_EQ(engine::ReadFile(outside, nullptr), kSave);
+    EXPECT_TRUE(engine::ReadFile(data + "/preferences.db", nullptr) == storeBytes);
+}
+
+TEST_F(SaveCommands, ExportOfADamagedStoreSaysItIsDamaged) {
+    std::filesystem::create_directories(data);
+    folder.Write("data/preferences.db", std::string(4000, 'x'));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::ExportSave(data, file), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no saved game"), std::string::npos) << err;
+    EXPECT_TRUE(engine::ReadFile(data + "/preferences.db", nullptr) == std::string(4000, 'x'));
+}
+
+TEST_F(SaveCommands, ImportOpensOnlyRegularFilesOfASaveSize) {
+    Store(kSave);
+    ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);  // would block an open for reading
+    folder.Write("huge.save", kSave + std::string(2 << 20, ' '));
+    for (const std::string& source :
+         {folder.Path("fifo"), folder.Path("huge.save"), std::string("/dev/zero"), folder.Path()}) {
+        EXPECT_EQ(app::ImportSave(data, source), 1) << source;
+        EXPECT_EQ(Stored(), kSave) << source;
+    }
+}
+
+TEST_F(SaveCommands, ImportStoresTheGamesOwnTextWithoutExtras) {
+    std::string extras;
+    for (int i = 0; i < 100000; ++i) extras += "|0%0";
+    folder.Write("backup.save", kSave + extras);
+    ASSERT_EQ(app::ImportSave(data, file), 0);
+    SaveRecord expected = Parsed(kSave);
+    expected.stamp = ImportClock();
+    EXPECT_EQ(Stored(), FormatSaveString(expected));
+}
+
+TEST_F(SaveCommands, AFailedSaveGivesANonZeroExit) {
+    Store(kSave);
+    folder.Write("backup.save", kSave);
+    engine::PreferenceStore::SetFaultHook(DiskFull);
+    ::testing::internal::CaptureStderr();
+    const int import = app::ImportSave(data, file);
+    app::Options o;
+    o.mode = app::Mode::Simulate;
+    o.offline = true;
+    o.maxSteps = 300;
+    std::ostringstream out;
+    std::filesystem::create_directories(folder.Path("sim"));
+    const int simulate = app::RunSimulation(o, folder.Path("sim"), out);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    engine::PreferenceStore::SetFaultHook(nullptr);
+    EXPECT_EQ(import, 1);
+    EXPECT_EQ(simulate, 1);
+    EXPECT_NE(err.find("cannot store the save"), std::string::npos) << err;
+    EXPECT_NE(err.find("the game could not be saved: the disk is full"), std::string::npos) << err;
 }

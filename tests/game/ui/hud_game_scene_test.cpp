@@ -117,8 +117,9 @@ TEST_F(HudGameScene, WaveAndIncomingLabelsShowTheDirectorsState) {
             for (Enemy* e : spawner->enemiesPool())
                 if (e->isAlive) e->TakeDamage(1e30f, false);
         engine.Step();
-        if (director.currentWave == 0)
+        if (director.currentWave == 0) {
             ASSERT_EQ(ui.enemiesRemainingText->text, std::to_string(director.Spawning().size()));
+        }
     }
     ASSERT_EQ(director.currentWave, 1);
     EXPECT_EQ(ui.currentWaveText->text, "1");
