@@ -47,6 +47,7 @@ void World::Destroy(GameObject* object, float delay) {
         return;
     }
     object->destroyRequested_ = true;
+    ++structureRevision_;
     destroyQueue_.emplace_back(object);
 }
 
@@ -126,21 +127,29 @@ size_t World::objectCount() const {
 void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    c.updateSlot_ = updaters_.size();
+    updaters_.push_back(&c);
     c.OnAttached();
     pendingStart_.push_back(&c);
     pendingAwake_.push_back(&c);
+    awakeDue_ = startDue_ = true;
+    ++structureRevision_;
     if (building_ == 0 && c.owner_->activeInHierarchy()) AwakePending();
 }
 
 void World::AwakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
+    startDue_ = true;
     c.Awake();
     UpdateEnableState(c);
 }
 
 void World::AwakePending() {
     if (awaking_) return;  // the outer pass picks up what this one would add
+    // Components waiting for their object's activation are not walked again each step.
+    if (!awakeDue_) return;
+    awakeDue_ = false;
     awaking_ = true;
     for (size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
@@ -155,6 +164,7 @@ void World::UpdateEnableState(Component& c) {
     const bool want = c.awoken_ && !c.destroyed_ && !c.owner_->dead_ && c.isActiveAndEnabled();
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
+    ++structureRevision_;
     if (want)
         c.OnEnable();
     else
@@ -167,7 +177,9 @@ void World::UpdateEnableStateUnder(GameObject& o) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+    ++structureRevision_;
     if (object.activeInHierarchy()) {
+        awakeDue_ = startDue_ = true;
         if (building_ == 0) AwakePending();
     } else {
         StopRoutinesUnder(object);
@@ -175,13 +187,21 @@ void World::OnActiveChanged(GameObject& object) {
     UpdateEnableStateUnder(object);
 }
 
+void World::OnParentChanged(GameObject& /*object*/) {
+    ++structureRevision_;
+}
+
 void World::OnEnabledChanged(Component& c) {
+    if (c.enabled_) startDue_ = true;
     UpdateEnableState(c);
 }
 
 // ---------------------------------------------------------------- phases
 
 void World::StartPending() {
+    // Components waiting for activation or enabling are not walked again each step.
+    if (!startDue_) return;
+    startDue_ = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c || c->started_ || c->destroyed_ || !c->awoken_) continue;
@@ -193,12 +213,16 @@ void World::StartPending() {
 }
 
 void World::UpdateAll() {
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (!c || !c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
+        if (!c->owner_->activeInHierarchy_) continue;
         c->Update();
+        if (c->noUpdate_) {  // the default Update: never visit it again
+            updaters_[i] = nullptr;
+            updatersDirty_ = true;
+        }
     }
 }
 
@@ -283,6 +307,11 @@ void World::FlushDestroys() {
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
         componentsDirty_ = false;
     }
+    if (updatersDirty_) {
+        std::erase(updaters_, nullptr);
+        for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = i;
+        updatersDirty_ = false;
+    }
     if (objectsDirty_) {
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
         objectsDirty_ = false;
@@ -322,6 +351,10 @@ void World::DestroyNow(GameObject& object) {
             c->destroyed_ = true;
             if (c->slot_ < components_.size() && components_[c->slot_] == c.get())
                 components_[c->slot_] = nullptr;
+            if (c->updateSlot_ < updaters_.size() && updaters_[c->updateSlot_] == c.get()) {
+                updaters_[c->updateSlot_] = nullptr;
+                updatersDirty_ = true;
+            }
             std::erase(pendingAwake_, c.get());
             std::erase(pendingStart_, c.get());
         }
@@ -331,6 +364,7 @@ void World::DestroyNow(GameObject& object) {
     }
     componentsDirty_ = true;
     objectsDirty_ = true;
+    ++structureRevision_;
     doomed.swap(doomedScratch_);
 }
 

@@ -189,15 +189,23 @@ void PhysicsWorld::Step() {
     stepping_ = true;  // slots stay put from here on
     RebuildSnapshot();
 
-    broadphase_.CollectPairs(candidates_);
+    // Only pairs with a trigger count: query around each trigger instead of listing every
+    // overlapping pair (a crowd of solids touching each other costs nothing). A pair of two
+    // triggers is taken from the older one.
     current_.clear();
-    for (const auto& [i, j] : candidates_) {
-        const Proxy& a = proxies_[i];  // i < j: a is the older collider
-        const Proxy& b = proxies_[j];
-        if (!a.trigger && !b.trigger) continue;
-        if (a.root == b.root) continue;  // same object, or parts of one hierarchy
-        if (!ShapesOverlap(a.shape, b.shape)) continue;
-        current_.push_back({a.id, b.id, a.serial, b.serial, a.slot, b.slot});
+    for (uint32_t i = 0; i < uint32_t(proxies_.size()); ++i) {
+        const Proxy& t = proxies_[i];
+        if (!t.trigger) continue;
+        broadphase_.Query(bounds_[i], [&](uint32_t j) {
+            if (j == i) return;
+            const Proxy& o = proxies_[j];
+            if (o.trigger && j < i) return;
+            if (t.root == o.root) return;    // same object, or parts of one hierarchy
+            const Proxy& a = i < j ? t : o;  // the older collider first
+            const Proxy& b = i < j ? o : t;
+            if (!ShapesOverlap(a.shape, b.shape)) return;
+            current_.push_back({a.id, b.id, a.serial, b.serial, a.slot, b.slot});
+        });
     }
     std::sort(current_.begin(), current_.end(),
               [](const Contact& x, const Contact& y) { return ByIds(x.idA, x.idB, y.idA, y.idB); });

@@ -96,7 +96,7 @@ void Engine::Apply(const InputEvent& ev) {
             break;
         case InputEvent::Kind::Resize:
             input_.screenSize = ev.position;
-            ui_->Layout(input_.screenSize);
+            ui_->SetScreenSize(input_.screenSize);
             break;
         case InputEvent::Kind::Quit:
             Quit();
@@ -109,7 +109,7 @@ void Engine::ReadInput() {
     input_.pressOverUi = input_.releaseOverUi = false;
     for (bool& k : input_.keysPressed) k = false;
     input_.screenSize = platform_.ScreenSize();
-    ui_->Layout(input_.screenSize);
+    ui_->SetScreenSize(input_.screenSize);
 
     InputEvent ev;
     while (true) {

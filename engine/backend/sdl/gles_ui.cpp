@@ -129,14 +129,14 @@ void GlesUi::Walk(const GameObject& o, bool root) {
     for (const auto& comp : o.components()) {
         const Component* c = comp.get();
         if (!root)
-            if (auto* cv = dynamic_cast<const Canvas*>(c); cv && !cv->enabled()) return;
+            if (auto* cv = AsComponent<Canvas>(c); cv && !cv->enabled()) return;
     }
     for (const auto& comp : o.components()) {
         const Component* c = comp.get();
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c))
+        if (auto* image = AsComponent<Image>(c))
             AddImage(*image, image->screenRect());
-        else if (auto* text = dynamic_cast<const Text*>(c))
+        else if (auto* text = AsComponent<Text>(c))
             AddText(*text, text->screenRect(), text->fontSize * text->pixelScale().y);
     }
     for (const GameObject* child : o.children())
@@ -154,9 +154,9 @@ void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 scre
         for (const auto& comp : o.components()) {
             const Component* c = comp.get();
             if (!c->enabled()) continue;
-            if (auto* t = dynamic_cast<const Text*>(c); t && t->worldSpace) text = t;
-            if (auto* i = dynamic_cast<const Image*>(c); i && i->worldSpace) image = i;
-            if (auto* r = dynamic_cast<const RectTransform*>(c)) rect = r;
+            if (auto* t = AsComponent<Text>(c); t && t->worldSpace) text = t;
+            if (auto* i = AsComponent<Image>(c); i && i->worldSpace) image = i;
+            if (auto* r = AsComponent<RectTransform>(c)) rect = r;
         }
         if (!text && !image) continue;
         const Vec3 v = camera.WorldToViewportPoint(o.transform.position());
@@ -172,7 +172,9 @@ void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 scre
 }
 
 void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camera* camera) {
-    ui.Layout(screenSize);
+    // Laid out at most once per frame, and only when a step or a change made it stale.
+    ui.SetScreenSize(screenSize);
+    ui.EnsureLayout();
     vertices_.clear();
     if (world && camera) AddWorldWidgets(*world, *camera, screenSize);
     for (const Canvas* canvas : ui.canvases())
