@@ -18,6 +18,7 @@ Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
     render_ = std::make_unique<RenderSystem>(*world);
     audio_ = std::make_unique<AudioSystem>(*world);
     audio_->SetSink(platform_.Audio());
+    render_->SetParticlesSimulated(platform_.DrawsFrames());
     world_ = std::move(world);
     world_->SetService<Engine>(this);
     world_->SetService<Input>(&input_);
