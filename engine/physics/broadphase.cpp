@@ -6,10 +6,10 @@
 namespace engine {
 
 int32_t Broadphase::CoordOf(float v) const {
-    const double c = std::floor(double(v) * double(invCell_));
-    if (std::isnan(c)) return 0;  // a NaN box overlaps nothing anyway
-    if (c < -kLimit) return -kLimit;
-    if (c > kLimit) return kLimit;
+    // In float: builds and queries use this one function, so they agree on every cell.
+    const float c = std::floor(v * invCell_);
+    if (!(c >= float(-kLimit))) return c != c ? 0 : -kLimit;  // a NaN box overlaps nothing
+    if (c > float(kLimit)) return kLimit;
     return int32_t(c);
 }
 
