@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include "engine/audio/synth.h"
 #include "engine/backend/sdl/gles_renderer.h"
 #include "engine/backend/sdl/openal_sink.h"
 #include "engine/backend/sdl/quality.h"
@@ -126,7 +127,10 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     if (!renderer_->Init(&rendererError)) return fail("renderer: " + rendererError);
     renderer_->SetTargetMultisampling(offscreen_);
 
-    if (options.audio && !offscreen_) sink_ = std::make_unique<OpenAlSink>();
+    if (options.audio && !offscreen_) {
+        sink_ = std::make_unique<OpenAlSink>();
+        SynthMusicLoop()->Prefetch();  // the music is synthesised while the window opens
+    }
     input_ = std::make_unique<SdlInputTranslator>();
     UpdateSizes();
 
