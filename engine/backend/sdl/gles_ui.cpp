@@ -179,6 +179,18 @@ void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camer
     if (world && camera) AddWorldWidgets(*world, *camera, screenSize);
     for (const Canvas* canvas : ui.canvases())
         if (UiSystem::IsRootCanvas(*canvas)) Walk(canvas->gameObject(), true);
+    if (!overlay_.empty() && font_->loaded()) {
+        const float px = std::max(14.0f, screenSize.y / 45);
+        const Rect strip{0, 0, px * 0.6f * float(overlay_.size()) + px, px * 1.5f};
+        AddQuad(strip.x, strip.y, strip.xMax(), strip.yMax(), 0, 0, 0, 0, {0, 0, 0, 170},
+                shaders::kUiSolid, 1e30f);
+        glyphs_.clear();
+        const Rect inside{px * 0.5f, px * 0.25f, strip.width, px};
+        LayoutText(*font_, overlay_, px, inside, TextAlign::Left, glyphs_);
+        for (const GlyphQuad& q : glyphs_)
+            AddQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, {255, 255, 255, 255},
+                    shaders::kUiGlyph, 1e30f);
+    }
     quads_ = vertices_.size() / 4;
     if (quads_ == 0) return;
 

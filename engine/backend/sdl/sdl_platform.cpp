@@ -210,6 +210,10 @@ void SdlPlatform::PumpEvents() {
             }
             continue;
         }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            frameStats_ = !frameStats_;  // the developer's frame-time overlay
+            continue;
+        }
         InputEvent ev;
         bool toggle = false;
         const bool forGame = input_->Translate(e, ev, toggle);

@@ -77,6 +77,9 @@ class SdlPlatform : public Platform {
     int msaaSamples() const { return samples_; }
     bool vsync() const { return vsync_; }
     bool offscreen() const { return offscreen_; }
+    // The frame-time overlay (F3, or FD_FRAME_STATS=1 in the environment at start).
+    bool frameStats() const { return frameStats_; }
+    void SetFrameStats(bool on) { frameStats_ = on; }
 
   private:
     void UpdateSizes();
@@ -97,6 +100,7 @@ class SdlPlatform : public Platform {
     bool fullscreen_ = false;
     bool offscreen_ = false;
     bool quit_ = false;
+    bool frameStats_ = false;
 };
 
 }  // namespace engine
