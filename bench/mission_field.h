@@ -19,7 +19,6 @@
 
 namespace benchfield {
 
-
 // Steps between two top-ups of the field, which run outside the timed region.
 constexpr int kTopUpEvery = 30;
 // An enemy that has stood at the tower this long past its walk goes back to the circle, so

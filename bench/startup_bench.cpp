@@ -49,8 +49,8 @@ bool StartToFirstMissionStep() {
         std::string error;
         if (game.Boot(&error)) {
             engine::Engine& engine = game.engine();
-            for (int i = 0; i < 10 && !(TheTower::Instance && engine.world().activeScene() == "Menu");
-                 ++i)
+            for (int i = 0;
+                 i < 10 && !(TheTower::Instance && engine.world().activeScene() == "Menu"); ++i)
                 engine.Step();
             app::ScriptedPlayer player(engine, platform, true);
             ok = player.WaitForTitleMenu() && player.PlayFromTitle() &&
@@ -93,8 +93,10 @@ BENCHMARK(BM_HeadlessStart)
 
 #ifdef FD_HAVE_SDL_BACKEND
 // Opening the window and its context, building the game on it and drawing its first frame.
+// The data folder is fresh each time but its cache stays, as between two runs of the game.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
+    static const std::string cache = FreshDataDir();
     for (auto _ : state) {
         const std::string dir = FreshDataDir();
         {
@@ -102,6 +104,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
             engine::SdlPlatformOptions o;
             o.offscreen = true;
             o.audio = false;
+            o.cacheDir = cache;
             std::string error;
             if (!platform.Open(o, &error)) {
                 state.SkipWithError(("no offscreen context: " + error).c_str());

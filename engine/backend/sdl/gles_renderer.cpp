@@ -57,12 +57,12 @@ GlesRenderer::~GlesRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
-bool GlesRenderer::Init(std::string* error) {
+bool GlesRenderer::Init(std::string* error, const std::string& cacheDir) {
     std::vector<uint32_t> extra(std::begin(kTextSymbols), std::end(kTextSymbols));
     const auto icons = IconCodepoints();
     extra.insert(extra.end(), icons.begin(), icons.end());
     std::string fontError;
-    if (!font_.Load(FD_FONT_PATH, extra, &fontError))
+    if (!font_.Load(FD_FONT_PATH, extra, &fontError, cacheDir))
         Log::Warning("render: " + fontError + "; texts are not drawn");
 
     meshProgram_ = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);

@@ -46,7 +46,8 @@ class GlesRenderer {
 
     // Builds the programs and the glyph atlas (from FD_FONT_PATH). A missing font is logged
     // and only loses the text; a shader that does not build fails.
-    bool Init(std::string* error);
+    // With a cache folder, the atlas is kept there between runs (see FontAtlas::Load).
+    bool Init(std::string* error, const std::string& cacheDir = {});
     // Draws into the default framebuffer at `drawableSize` pixels.
     void Render(const World& world, Vec2 drawableSize);
     // Multisample the 3D pass in an offscreen target, as the quality level asks, instead of

@@ -124,7 +124,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
 
     renderer_ = std::make_unique<GlesRenderer>();
     std::string rendererError;
-    if (!renderer_->Init(&rendererError)) return fail("renderer: " + rendererError);
+    if (!renderer_->Init(&rendererError, options.cacheDir))
+        return fail("renderer: " + rendererError);
     renderer_->SetTargetMultisampling(offscreen_);
 
     if (options.audio && !offscreen_) {

@@ -39,6 +39,7 @@ struct SdlPlatformOptions {
     bool fullscreen = false;  // start in borderless desktop fullscreen
     int quality = 3;          // the starting quality level: picks the window's multisampling
     bool audio = true;        // open the sound device (never offscreen)
+    std::string cacheDir;     // where built data is kept between runs (the font atlas); empty: none
 };
 
 class SdlPlatform : public Platform {
