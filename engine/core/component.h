@@ -84,7 +84,7 @@ class Component : public Object {
     bool noUpdate_ = false;  // its Update is the default one
     uint32_t kinds_ = 0;
     size_t slot_ = 0;        // index in the world's component list
-    size_t updateSlot_ = 0;  // index in the world's list of components that update
+    uint64_t serial_ = 0;    // creation order, unique in its world
 };
 
 }  // namespace engine

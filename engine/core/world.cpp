@@ -127,8 +127,7 @@ size_t World::objectCount() const {
 void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
-    c.updateSlot_ = updaters_.size();
-    updaters_.push_back(&c);
+    c.serial_ = nextComponentSerial_++;
     c.OnAttached();
     pendingStart_.push_back(&c);
     pendingAwake_.push_back(&c);
@@ -165,6 +164,10 @@ void World::UpdateEnableState(Component& c) {
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
     ++structureRevision_;
+    if (want)
+        AddUpdater(c);
+    else
+        RemoveUpdater(c);
     if (want)
         c.OnEnable();
     else
@@ -212,17 +215,44 @@ void World::StartPending() {
     std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
 }
 
+void World::AddUpdater(Component& c) {
+    if (c.noUpdate_) return;
+    auto at = std::upper_bound(
+        updaters_.begin(), updaters_.end(), c.serial_,
+        [](uint64_t serial, const Component* x) { return serial < x->serial_; });
+    if (at != updaters_.begin() && *(at - 1) == &c) return;
+    updaters_.insert(at, &c);
+}
+
+void World::RemoveUpdater(Component& c) {
+    auto at = std::lower_bound(
+        updaters_.begin(), updaters_.end(), c.serial_,
+        [](const Component* x, uint64_t serial) { return x->serial_ < serial; });
+    if (at != updaters_.end() && *at == &c) updaters_.erase(at);
+}
+
 void World::UpdateAll() {
-    const size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
+    // In creation order. An Update may switch objects on or off, which edits the list: the
+    // next component is found by serial each time, so one switched on further along still
+    // updates in this step and none is visited twice. Those made during this pass are not
+    // started yet and wait for the next step.
+    uint64_t last = 0;
+    size_t i = 0;
+    while (true) {
+        if (i >= updaters_.size() || (i > 0 ? updaters_[i - 1]->serial_ != last : false))
+            i = size_t(std::upper_bound(updaters_.begin(), updaters_.end(), last,
+                                        [](uint64_t serial, const Component* x) {
+                                            return serial < x->serial_;
+                                        }) -
+                       updaters_.begin());
+        if (i >= updaters_.size()) break;
         Component* c = updaters_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
+        last = c->serial_;
+        ++i;
+        if (!c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
         if (!c->owner_->activeInHierarchy_) continue;
         c->Update();
-        if (c->noUpdate_) {  // the default Update: never visit it again
-            updaters_[i] = nullptr;
-            updatersDirty_ = true;
-        }
+        if (c->noUpdate_) RemoveUpdater(*c);  // the default Update: never visit it again
     }
 }
 
@@ -307,11 +337,7 @@ void World::FlushDestroys() {
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
         componentsDirty_ = false;
     }
-    if (updatersDirty_) {
-        std::erase(updaters_, nullptr);
-        for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = i;
-        updatersDirty_ = false;
-    }
+
     if (objectsDirty_) {
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
         objectsDirty_ = false;
@@ -335,6 +361,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.enabledState_) {
                 c.enabledState_ = false;
+                RemoveUpdater(c);
                 c.OnDisable();
             }
             if (c.awoken_) c.OnDestroy();
@@ -351,10 +378,7 @@ void World::DestroyNow(GameObject& object) {
             c->destroyed_ = true;
             if (c->slot_ < components_.size() && components_[c->slot_] == c.get())
                 components_[c->slot_] = nullptr;
-            if (c->updateSlot_ < updaters_.size() && updaters_[c->updateSlot_] == c.get()) {
-                updaters_[c->updateSlot_] = nullptr;
-                updatersDirty_ = true;
-            }
+            RemoveUpdater(*c);
             std::erase(pendingAwake_, c.get());
             std::erase(pendingStart_, c.get());
         }

@@ -126,13 +126,17 @@ class World {
     void AwakeComponent(Component& c);
     void UpdateEnableState(Component& c);
     void UpdateEnableStateUnder(GameObject& o);
+    void AddUpdater(Component& c);
+    void RemoveUpdater(Component& c);
     void Resume(RoutineSlot& slot);
     void DestroyNow(GameObject& object);
     void CollectDoomed(GameObject& object, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order; null once destroyed
-    std::vector<Component*> updaters_;  // likewise, less those whose Update is the default
+    // The components that are active and enabled (OnEnable sent), by creation order, less
+    // those whose Update is the default: all UpdateAll visits. Inactive subtrees cost nothing.
+    std::vector<Component*> updaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
@@ -155,7 +159,7 @@ class World {
     int building_ = 0;
     int quality_ = 3;
     bool componentsDirty_ = false;
-    bool updatersDirty_ = false;
+    uint64_t nextComponentSerial_ = 1;
     // Something may have become ready to awake or start since the lists were last walked.
     bool awakeDue_ = false;
     bool startDue_ = false;
