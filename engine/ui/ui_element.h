@@ -12,8 +12,9 @@ namespace engine {
 class UiSystem;
 
 // Base of RectTransform, Text, Image and Button. The values below are written by
-// UiSystem::Layout (and by every pointer event, which lays out first); they describe the
-// last layout and stay as they were while the object is inactive or outside any canvas.
+// UiSystem::Layout, which reading them runs when the last layout may be stale (see
+// UiSystem::EnsureLayout); they stay as they were while the object is inactive or outside
+// any canvas.
 class UiElement : public Component {
   public:
     static constexpr uint32_t kKind = ui_kind::kElement;
