@@ -47,6 +47,7 @@ int PlayWindowed(const Options& options, const std::string& dataDir) {
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions window;
     window.fullscreen = options.fullscreen.value_or(false);
+    if (!dataDir.empty()) window.cacheDir = dataDir + "/cache";
     std::string error;
     if (!platform.Open(window, &error)) {
         std::fprintf(stderr, "firewall-defence: cannot open a window (%s)\n", error.c_str());
@@ -72,6 +73,7 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
     engine::SdlPlatformOptions offscreen;
     offscreen.offscreen = true;
     offscreen.audio = false;
+    if (!dataDir.empty()) offscreen.cacheDir = dataDir + "/cache";
     std::string error;
     if (!platform.Open(offscreen, &error)) {
         std::fprintf(stderr, "firewall-defence: cannot render offscreen (%s)\n", error.c_str());

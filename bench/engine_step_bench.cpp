@@ -2,6 +2,8 @@
 // and the heap allocations a warm step makes (reported as a counter; it should be 0).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "bench/alloc_counter.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/runtime/engine.h"
@@ -10,7 +12,8 @@ namespace {
 struct Spinner : engine::Component {
     float angle = 0;
     void Update() override {
-        angle += world().time().deltaTime * 90.0f;
+        // Kept in one turn: a growing angle would send sincosf down its slow path.
+        angle = std::fmod(angle + world().time().deltaTime * 90.0f, 360.0f);
         transform().localRotation = engine::EulerDegrees(0, angle, 0);
     }
 };

@@ -30,6 +30,11 @@ double Blep(double t, double dt) {
     return 0;
 }
 
+// x^curve; the common straight curve needs no pow per sample (and x^1 is x exactly).
+double Curve(double x, double curve) {
+    return curve == 1.0 ? x : std::pow(x, curve);
+}
+
 enum class Pass { Low, High };
 
 void StateVariable(std::vector<float>& samples, Pass pass, float startHz, float endHz,
@@ -121,7 +126,7 @@ void ApplyEnvelope(std::vector<float>& samples, const Adsr& env, int sampleRate)
     auto held = [&](double t) {  // attack, decay, sustain
         if (t < attack) return t / attack;
         t -= attack;
-        if (t < decay) return sustain + (1 - sustain) * std::pow(1 - t / decay, curve);
+        if (t < decay) return sustain + (1 - sustain) * Curve(1 - t / decay, curve);
         return sustain;
     };
     const double releaseFrom = held(releaseAt);
@@ -131,7 +136,7 @@ void ApplyEnvelope(std::vector<float>& samples, const Adsr& env, int sampleRate)
         if (t < releaseAt || release <= 0)
             level = held(t);
         else
-            level = releaseFrom * std::pow(std::max(0.0, 1 - (t - releaseAt) / release), curve);
+            level = releaseFrom * Curve(std::max(0.0, 1 - (t - releaseAt) / release), curve);
         samples[i] = float(samples[i] * level);
     }
 }

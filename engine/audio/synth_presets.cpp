@@ -181,11 +181,13 @@ std::shared_ptr<const AudioClip> BuildShockWave() {
     return MakeClip("shock_wave", std::move(out));
 }
 
-std::shared_ptr<const AudioClip> BuildMusicLoop() {
-    // Am - F - C - G at 80 beats a minute, one bar each: 12 s, quiet, wrapping seamlessly.
-    constexpr float kBeat = 0.75f;
-    constexpr float kBar = 4 * kBeat;
-    constexpr int kBars = 4;
+// Am - F - C - G at 80 beats a minute, one bar each: 12 s, quiet, wrapping seamlessly.
+constexpr float kBeat = 0.75f;
+constexpr float kBar = 4 * kBeat;
+constexpr int kBars = 4;
+const size_t kMusicFrames = size_t(std::lround(kBar * kBars * kSynthRate));
+
+std::vector<float> BuildMusicLoop() {
     struct Chord {
         int root;      // bass note
         int notes[3];  // pad voicing
@@ -196,7 +198,7 @@ std::shared_ptr<const AudioClip> BuildMusicLoop() {
         {48, {55, 60, 64}},  // C
         {43, {55, 59, 62}},  // G
     };
-    std::vector<float> out(size_t(std::lround(kBar * kBars * kSynthRate)), 0.0f);
+    std::vector<float> out(kMusicFrames, 0.0f);
     std::vector<float> pad;
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& c = chords[bar];
@@ -234,7 +236,7 @@ std::shared_ptr<const AudioClip> BuildMusicLoop() {
         }
     }
     Normalize(out, 0.3f);
-    return MakeClip("music_loop", std::move(out));
+    return out;
 }
 
 }  // namespace
@@ -268,7 +270,9 @@ std::shared_ptr<const AudioClip> SynthShockWave() {
     return clip;
 }
 std::shared_ptr<const AudioClip> SynthMusicLoop() {
-    static const auto clip = BuildMusicLoop();
+    // Twelve seconds of music are most of the synthesis: made on demand, on a worker thread,
+    // so a run that never plays sound never makes them.
+    static const auto clip = MakeLazyClip("music_loop", kMusicFrames, kSynthRate, BuildMusicLoop);
     return clip;
 }
 

@@ -26,8 +26,9 @@ void PutTag(std::vector<char>& out, const char (&tag)[5]) {
 }  // namespace
 
 bool WriteWav(const AudioClip& clip, const std::string& path) {
+    const std::vector<float>& samples = clip.Samples();
     const uint32_t rate = uint32_t(std::max(1, clip.sampleRate));
-    const uint32_t dataBytes = uint32_t(clip.samples.size() * 2);
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<char> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
@@ -43,7 +44,7 @@ bool WriteWav(const AudioClip& clip, const std::string& path) {
     Put16(out, 16);        // bits per sample
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (float s : clip.samples) {
+    for (float s : samples) {
         const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         Put16(out, uint32_t(uint16_t(int16_t(std::lround(c * 32767.0f)))));
     }

@@ -15,6 +15,7 @@
 // before the first step in the new scene. OnApplicationQuit runs once when the game quits.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -43,6 +44,10 @@ class Component : public Object {
     template <class T>
     T* GetComponent() const;
 
+    // Kinds the engine's layers tell apart without RTTI, set by a layer's base classes in
+    // their constructors: bits 0-7 ui, 8-15 render, 16-23 physics, 24-31 audio.
+    uint32_t engineKinds() const { return kinds_; }
+
     // Starts a timed routine owned by this component: it runs at once until its first wait,
     // resumes after the per-frame steps of the step its wait ends in, and ends when this
     // object is switched off or destroyed.
@@ -52,7 +57,8 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The default marks the component as having no per-step work: the world stops visiting it.
+    virtual void Update() { noUpdate_ = true; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -64,6 +70,7 @@ class Component : public Object {
     // Engine-internal: a layer's component registers itself with its layer's service here.
     virtual void OnAttached() {}
     virtual void OnDetached() {}
+    void AddEngineKinds(uint32_t bits) { kinds_ |= bits; }
 
   private:
     friend class GameObject;
@@ -74,7 +81,10 @@ class Component : public Object {
     bool started_ = false;
     bool enabledState_ = false;  // last OnEnable/OnDisable sent
     bool destroyed_ = false;
-    size_t slot_ = 0;  // index in the world's component list
+    bool noUpdate_ = false;  // its Update is the default one
+    uint32_t kinds_ = 0;
+    size_t slot_ = 0;        // index in the world's component list
+    uint64_t serial_ = 0;    // creation order, unique in its world
 };
 
 }  // namespace engine

@@ -11,17 +11,18 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
+bool GameObject::RefreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return false;
+    activeInHierarchy_ = now;
+    for (GameObject* c : children_) c->RefreshActiveInHierarchy();
     return true;
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
-    const bool was = activeInHierarchy();
     active_ = active;
-    if (was != activeInHierarchy()) world_->OnActiveChanged(*this);
+    if (RefreshActiveInHierarchy()) world_->OnActiveChanged(*this);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -29,7 +30,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 pos = transform.position();
     const Quat rot = transform.rotation();
     const Vec3 scale = transform.lossyScale();
-    const bool was = activeInHierarchy();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -44,7 +44,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                                 ps.y != 0 ? scale.y / ps.y : scale.y,
                                 ps.z != 0 ? scale.z / ps.z : scale.z};
     }
-    if (was != activeInHierarchy()) world_->OnActiveChanged(*this);
+    const bool activeChanged = RefreshActiveInHierarchy();
+    world_->OnParentChanged(*this);
+    if (activeChanged) world_->OnActiveChanged(*this);
 }
 
 GameObject* GameObject::GetChild(int index) const {

@@ -28,7 +28,8 @@ class GameObject : public Object {
     uint64_t id() const { return id_; }  // creation order, unique for the run
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on activation and re-parenting.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     GameObject* parent() const { return parent_; }
@@ -71,6 +72,8 @@ class GameObject : public Object {
     // Visits matches depth-first; f returns false to stop the whole walk.
     template <class T, class F>
     bool Walk(const F& f, bool includeInactive) const;
+    // Recomputes the stored flag of this object and its subtree; true when it changed here.
+    bool RefreshActiveInHierarchy();
 
     World* world_;
     uint64_t id_ = 0;
@@ -78,6 +81,7 @@ class GameObject : public Object {
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyRequested_ = false;
     bool dead_ = false;  // destroyed; deleted when the world compacts its list
@@ -94,10 +98,32 @@ T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+// A class that declares its own `static constexpr uint32_t kKind` (engine kind bits) and
+// `using KindClass = itself` is matched by its bits, without RTTI; any other (a subclass of
+// one included) by dynamic_cast.
+template <class T>
+concept HasOwnKind = requires {
+    T::kKind;
+    typename T::KindClass;
+}
+&&std::is_same_v<std::remove_const_t<T>, typename T::KindClass>;
+
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (HasOwnKind<T>)
+        return c && (c->engineKinds() & T::kKind) == T::kKind ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* AsComponent(const Component* c) {
+    return AsComponent<T>(const_cast<Component*>(c));
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = AsComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -112,7 +138,7 @@ template <class T, class F>
 bool GameObject::Walk(const F& f, bool includeInactive) const {
     if (!includeInactive && !active_) return true;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = AsComponent<T>(c.get()))
             if (!f(t)) return false;
     for (GameObject* child : children_)
         if (!child->Walk<T>(f, includeInactive)) return false;

@@ -47,6 +47,7 @@ void World::Destroy(GameObject* object, float delay) {
         return;
     }
     object->destroyRequested_ = true;
+    ++structureRevision_;
     destroyQueue_.emplace_back(object);
 }
 
@@ -126,21 +127,28 @@ size_t World::objectCount() const {
 void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    c.serial_ = nextComponentSerial_++;
     c.OnAttached();
     pendingStart_.push_back(&c);
     pendingAwake_.push_back(&c);
+    awakeDue_ = startDue_ = true;
+    ++structureRevision_;
     if (building_ == 0 && c.owner_->activeInHierarchy()) AwakePending();
 }
 
 void World::AwakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
+    startDue_ = true;
     c.Awake();
     UpdateEnableState(c);
 }
 
 void World::AwakePending() {
     if (awaking_) return;  // the outer pass picks up what this one would add
+    // Components waiting for their object's activation are not walked again each step.
+    if (!awakeDue_) return;
+    awakeDue_ = false;
     awaking_ = true;
     for (size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i];
@@ -155,6 +163,11 @@ void World::UpdateEnableState(Component& c) {
     const bool want = c.awoken_ && !c.destroyed_ && !c.owner_->dead_ && c.isActiveAndEnabled();
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
+    ++structureRevision_;
+    if (want)
+        AddUpdater(c);
+    else
+        RemoveUpdater(c);
     if (want)
         c.OnEnable();
     else
@@ -167,7 +180,9 @@ void World::UpdateEnableStateUnder(GameObject& o) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+    ++structureRevision_;
     if (object.activeInHierarchy()) {
+        awakeDue_ = startDue_ = true;
         if (building_ == 0) AwakePending();
     } else {
         StopRoutinesUnder(object);
@@ -175,13 +190,21 @@ void World::OnActiveChanged(GameObject& object) {
     UpdateEnableStateUnder(object);
 }
 
+void World::OnParentChanged(GameObject& /*object*/) {
+    ++structureRevision_;
+}
+
 void World::OnEnabledChanged(Component& c) {
+    if (c.enabled_) startDue_ = true;
     UpdateEnableState(c);
 }
 
 // ---------------------------------------------------------------- phases
 
 void World::StartPending() {
+    // Components waiting for activation or enabling are not walked again each step.
+    if (!startDue_) return;
+    startDue_ = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c || c->started_ || c->destroyed_ || !c->awoken_) continue;
@@ -192,13 +215,44 @@ void World::StartPending() {
     std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
 }
 
+void World::AddUpdater(Component& c) {
+    if (c.noUpdate_) return;
+    auto at = std::upper_bound(
+        updaters_.begin(), updaters_.end(), c.serial_,
+        [](uint64_t serial, const Component* x) { return serial < x->serial_; });
+    if (at != updaters_.begin() && *(at - 1) == &c) return;
+    updaters_.insert(at, &c);
+}
+
+void World::RemoveUpdater(Component& c) {
+    auto at = std::lower_bound(
+        updaters_.begin(), updaters_.end(), c.serial_,
+        [](const Component* x, uint64_t serial) { return x->serial_ < serial; });
+    if (at != updaters_.end() && *at == &c) updaters_.erase(at);
+}
+
 void World::UpdateAll() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
+    // In creation order. An Update may switch objects on or off, which edits the list: the
+    // next component is found by serial each time, so one switched on further along still
+    // updates in this step and none is visited twice. Those made during this pass are not
+    // started yet and wait for the next step.
+    uint64_t last = 0;
+    size_t i = 0;
+    while (true) {
+        if (i >= updaters_.size() || (i > 0 ? updaters_[i - 1]->serial_ != last : false))
+            i = size_t(std::upper_bound(updaters_.begin(), updaters_.end(), last,
+                                        [](uint64_t serial, const Component* x) {
+                                            return serial < x->serial_;
+                                        }) -
+                       updaters_.begin());
+        if (i >= updaters_.size()) break;
+        Component* c = updaters_[i];
+        last = c->serial_;
+        ++i;
+        if (!c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
+        if (!c->owner_->activeInHierarchy_) continue;
         c->Update();
+        if (c->noUpdate_) RemoveUpdater(*c);  // the default Update: never visit it again
     }
 }
 
@@ -283,6 +337,7 @@ void World::FlushDestroys() {
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
         componentsDirty_ = false;
     }
+
     if (objectsDirty_) {
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
         objectsDirty_ = false;
@@ -306,6 +361,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.enabledState_) {
                 c.enabledState_ = false;
+                RemoveUpdater(c);
                 c.OnDisable();
             }
             if (c.awoken_) c.OnDestroy();
@@ -322,6 +378,7 @@ void World::DestroyNow(GameObject& object) {
             c->destroyed_ = true;
             if (c->slot_ < components_.size() && components_[c->slot_] == c.get())
                 components_[c->slot_] = nullptr;
+            RemoveUpdater(*c);
             std::erase(pendingAwake_, c.get());
             std::erase(pendingStart_, c.get());
         }
@@ -331,6 +388,7 @@ void World::DestroyNow(GameObject& object) {
     }
     componentsDirty_ = true;
     objectsDirty_ = true;
+    ++structureRevision_;
     doomed.swap(doomedScratch_);
 }
 

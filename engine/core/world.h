@@ -101,8 +101,14 @@ class World {
     void StopRoutinesUnder(const GameObject& object);
     size_t routineCount() const;
     void OnActiveChanged(GameObject& object);
+    void OnParentChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
     void OnComponentAdded(Component& component);
+
+    // Bumped by every change of the tree's shape: an object activated, switched off,
+    // re-parented or destroyed, a component added, enabled or disabled. Caches built from
+    // the tree (the UI layout) compare it to know when to rebuild.
+    uint64_t structureRevision() const { return structureRevision_; }
 
   private:
     struct RoutineSlot {
@@ -120,12 +126,17 @@ class World {
     void AwakeComponent(Component& c);
     void UpdateEnableState(Component& c);
     void UpdateEnableStateUnder(GameObject& o);
+    void AddUpdater(Component& c);
+    void RemoveUpdater(Component& c);
     void Resume(RoutineSlot& slot);
     void DestroyNow(GameObject& object);
     void CollectDoomed(GameObject& object, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order; null once destroyed
+    // The components that are active and enabled (OnEnable sent), by creation order, less
+    // those whose Update is the default: all UpdateAll visits. Inactive subtrees cost nothing.
+    std::vector<Component*> updaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
@@ -148,6 +159,11 @@ class World {
     int building_ = 0;
     int quality_ = 3;
     bool componentsDirty_ = false;
+    uint64_t nextComponentSerial_ = 1;
+    // Something may have become ready to awake or start since the lists were last walked.
+    bool awakeDue_ = false;
+    bool startDue_ = false;
+    uint64_t structureRevision_ = 0;
     bool objectsDirty_ = false;
     bool awaking_ = false;
 };
@@ -167,7 +183,7 @@ std::vector<T*> World::FindObjectsOfType() const {
     for (const auto& o : objects_) {
         if (o->destroyRequested_ || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = AsComponent<T>(c.get())) out.push_back(t);
     }
     return out;
 }

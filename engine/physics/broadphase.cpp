@@ -2,18 +2,21 @@
 #include "engine/physics/broadphase.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
 int32_t Broadphase::CoordOf(float v) const {
-    const double c = std::floor(double(v) * double(invCell_));
-    if (std::isnan(c)) return 0;  // a NaN box overlaps nothing anyway
-    if (c < -kLimit) return -kLimit;
-    if (c > kLimit) return kLimit;
+    // In float: builds and queries use this one function, so they agree on every cell.
+    const float c = std::floor(v * invCell_);
+    if (!(c >= float(-kLimit))) return c != c ? 0 : -kLimit;  // a NaN box overlaps nothing
+    if (c > float(kLimit)) return kLimit;
     return int32_t(c);
 }
 
 Broadphase::Range Broadphase::RangeOf(const Aabb& b) const {
+    if (flatY_)
+        return {{CoordOf(b.min.x), 0, CoordOf(b.min.z)}, {CoordOf(b.max.x), 0, CoordOf(b.max.z)}};
     return {{CoordOf(b.min.x), CoordOf(b.min.y), CoordOf(b.min.z)},
             {CoordOf(b.max.x), CoordOf(b.max.y), CoordOf(b.max.z)}};
 }
@@ -38,6 +41,14 @@ void Broadphase::Build(const std::vector<Aabb>& bounds) {
         cell_ = std::clamp(*nth * 2.0f, 1e-3f, 1e6f);
     }
     invCell_ = 1.0f / cell_;
+    // A flat field (everything within a few cells of height, as a playing field is): one
+    // layer of cells in y, so each box takes fewer entries. Only speed depends on it.
+    float yLo = std::numeric_limits<float>::infinity(), yHi = -yLo;
+    for (const Aabb& b : bounds_) {
+        yLo = std::min(yLo, b.min.y);
+        yHi = std::max(yHi, b.max.y);
+    }
+    flatY_ = !(yHi - yLo > 4 * cell_);
 
     ranges_.resize(n);
     large_.assign(n, 0);

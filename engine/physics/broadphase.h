@@ -82,6 +82,7 @@ class Broadphase {
     float cell_ = 1;
     float invCell_ = 1;
     int bucketBits_ = 1;
+    bool flatY_ = false;  // every box in one layer of cells in y
 };
 
 template <class F>

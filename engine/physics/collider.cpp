@@ -33,11 +33,11 @@ bool Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDista
 
 void Collider::OnEnable() {
     ++enableSerial_;
-    if (auto* physics = world().Get<PhysicsWorld>()) physics->MarkDirty();
+    if (auto* physics = world().Get<PhysicsWorld>()) physics->NoteJoined(*this);
 }
 
 void Collider::Start() {
-    if (auto* physics = world().Get<PhysicsWorld>()) physics->MarkDirty();
+    if (auto* physics = world().Get<PhysicsWorld>()) physics->NoteJoined(*this);
 }
 
 void Collider::OnAttached() {

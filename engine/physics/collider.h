@@ -44,8 +44,9 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
-    uint64_t physicsId_ = 0;     // registration order in the physics world; 0 = not registered
-    uint32_t enableSerial_ = 0;  // bumped on every OnEnable: a contact belongs to one enabling
+    uint64_t physicsId_ = 0;       // registration order in the physics world; 0 = not registered
+    uint32_t enableSerial_ = 0;    // bumped on every OnEnable: a contact belongs to one enabling
+    uint32_t joinedSnapshot_ = 0;  // the snapshot it joined after (PhysicsWorld::NoteJoined)
 };
 
 }  // namespace engine

@@ -76,7 +76,15 @@ void PhysicsWorld::Compact() {
 
 // ---------------------------------------------------------------- snapshot
 
+void PhysicsWorld::NoteJoined(Collider& c) {
+    if (dirty_ || c.physicsId_ == 0 || Joined(c)) return;  // a new snapshot takes it anyway
+    c.joinedSnapshot_ = snapshotSerial_;
+    joined_.push_back(&c);
+}
+
 void PhysicsWorld::RebuildSnapshot() const {
+    ++snapshotSerial_;
+    joined_.clear();
     proxies_.clear();
     bounds_.clear();
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
@@ -113,9 +121,14 @@ void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mas
     const Aabb box{center - Vec3(radius), center + Vec3(radius)};
     broadphase_.Query(box, [&](uint32_t i) {
         const Proxy& p = proxies_[i];
-        if (!InMask(p.object->layer, mask) || !p.collider->takesPart()) return;
+        if (!InMask(p.object->layer, mask) || Joined(*p.collider) || !p.collider->takesPart())
+            return;
         if (ShapeOverlapsSphere(p.shape, center, radius)) out.push_back(p.collider);
     });
+    for (Collider* c : joined_) {
+        if (!InMask(c->gameObject().layer, mask) || !c->takesPart()) continue;
+        if (ShapeOverlapsSphere(c->worldShape(), center, radius)) out.push_back(c);
+    }
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->physicsId_ < b->physicsId_; });
 }
@@ -133,23 +146,31 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     if (!(maxDistance >= 0) || mask == 0 || !UnitDirection(direction, dir)) return false;
     EnsureSnapshot();
     // Rays are few (a pointer press, a line of sight): a straight walk over the snapshot.
-    const Proxy* best = nullptr;
+    Collider* best = nullptr;
     float bestDistance = 0;
     Vec3 bestNormal;
-    for (const Proxy& p : proxies_) {
-        if (!InMask(p.object->layer, mask) || !p.collider->takesPart()) continue;
+    const auto consider = [&](Collider* c, const WorldShape& shape) {
         float distance = 0;
         Vec3 normal;
-        if (!RaycastShape(p.shape, origin, dir, maxDistance, distance, normal)) continue;
-        if (!best || distance < bestDistance) {
-            best = &p;
+        if (!RaycastShape(shape, origin, dir, maxDistance, distance, normal)) return;
+        // Equal distances go to the older collider.
+        if (!best || distance < bestDistance ||
+            (distance == bestDistance && c->physicsId_ < best->physicsId_)) {
+            best = c;
             bestDistance = distance;
             bestNormal = normal;
         }
+    };
+    for (const Proxy& p : proxies_) {
+        if (!InMask(p.object->layer, mask) || Joined(*p.collider) || !p.collider->takesPart())
+            continue;
+        consider(p.collider, p.shape);
     }
+    for (Collider* c : joined_)
+        if (InMask(c->gameObject().layer, mask) && c->takesPart()) consider(c, c->worldShape());
     if (!best) return false;
-    hit.collider = best->collider;
-    hit.gameObject = best->object;
+    hit.collider = best;
+    hit.gameObject = &best->gameObject();
     hit.point = origin + dir * bestDistance;
     hit.normal = bestNormal;
     hit.distance = bestDistance;
@@ -189,15 +210,23 @@ void PhysicsWorld::Step() {
     stepping_ = true;  // slots stay put from here on
     RebuildSnapshot();
 
-    broadphase_.CollectPairs(candidates_);
+    // Only pairs with a trigger count: query around each trigger instead of listing every
+    // overlapping pair (a crowd of solids touching each other costs nothing). A pair of two
+    // triggers is taken from the older one.
     current_.clear();
-    for (const auto& [i, j] : candidates_) {
-        const Proxy& a = proxies_[i];  // i < j: a is the older collider
-        const Proxy& b = proxies_[j];
-        if (!a.trigger && !b.trigger) continue;
-        if (a.root == b.root) continue;  // same object, or parts of one hierarchy
-        if (!ShapesOverlap(a.shape, b.shape)) continue;
-        current_.push_back({a.id, b.id, a.serial, b.serial, a.slot, b.slot});
+    for (uint32_t i = 0; i < uint32_t(proxies_.size()); ++i) {
+        const Proxy& t = proxies_[i];
+        if (!t.trigger) continue;
+        broadphase_.Query(bounds_[i], [&](uint32_t j) {
+            if (j == i) return;
+            const Proxy& o = proxies_[j];
+            if (o.trigger && j < i) return;
+            if (t.root == o.root) return;    // same object, or parts of one hierarchy
+            const Proxy& a = i < j ? t : o;  // the older collider first
+            const Proxy& b = i < j ? o : t;
+            if (!ShapesOverlap(a.shape, b.shape)) return;
+            current_.push_back({a.id, b.id, a.serial, b.serial, a.slot, b.slot});
+        });
     }
     std::sort(current_.begin(), current_.end(),
               [](const Contact& x, const Contact& y) { return ByIds(x.idA, x.idB, y.idA, y.idB); });

@@ -5,11 +5,12 @@
 // hierarchy and not waiting to be destroyed (Collider::takesPart).
 //
 // Places: contacts and queries use a snapshot of where the taking-part colliders stand (the
-// broadphase). Step takes it afresh; between Steps the next query takes it again once a
-// collider was started, enabled, activated or destroyed, so new and re-enabled colliders are
-// found at once. A collider that merely moved since is found where it stood at the snapshot:
-// call SyncTransforms() after moving colliders when a query in the same step must see the new
-// places. Enabled flags, activity and layers are always read at the query itself.
+// broadphase). Step takes it afresh; between Steps, a collider started, enabled or activated
+// since is found where it stands at the query (so new and re-enabled ones are found at once,
+// without taking the whole snapshot again), and the next query takes the snapshot again once
+// a collider was destroyed. A collider that merely moved since is found where it stood at the
+// snapshot: call SyncTransforms() after moving colliders when a query in the same step must
+// see the new places. Enabled flags, activity and layers are always read at the query itself.
 //
 // Order: every result is in creation order of the colliders (registration order; colliders
 // that existed before the PhysicsWorld are taken in object, then component order).
@@ -96,6 +97,10 @@ class PhysicsWorld {
     void Register(Collider& c);
     void Unregister(Collider& c);
     void MarkDirty() { dirty_ = true; }
+    // A collider started, enabled or activated since the snapshot: queries test it where it
+    // stands until the next snapshot.
+    void NoteJoined(Collider& c);
+    bool Joined(const Collider& c) const { return c.joinedSnapshot_ == snapshotSerial_; }
 
     void Compact();
     void RebuildSnapshot() const;
@@ -119,8 +124,9 @@ class PhysicsWorld {
     mutable std::vector<Aabb> bounds_;
     mutable Broadphase broadphase_;
     mutable bool dirty_ = true;
+    mutable std::vector<Collider*> joined_;  // since the snapshot, each once
+    mutable uint32_t snapshotSerial_ = 1;
 
-    std::vector<std::pair<uint32_t, uint32_t>> candidates_;
     std::vector<Contact> current_;   // this Step's overlaps, sorted by (idA, idB)
     std::vector<Contact> previous_;  // the last Step's, likewise
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
 
@@ -12,8 +13,11 @@ namespace engine {
 
 class MeshFilter : public Component {
   public:
-    MeshFilter() = default;
-    explicit MeshFilter(std::shared_ptr<Mesh> m) : mesh(std::move(m)) {}
+    // Engine kind bit 8 (the render layer's range): found without RTTI.
+    static constexpr uint32_t kKind = 1u << 8;
+    using KindClass = MeshFilter;
+    MeshFilter() { AddEngineKinds(kKind); }
+    explicit MeshFilter(std::shared_ptr<Mesh> m) : mesh(std::move(m)) { AddEngineKinds(kKind); }
 
     std::shared_ptr<Mesh> mesh;
 };
@@ -28,9 +32,18 @@ class MeshRenderer : public Component {
     Vec4 color{1, 1, 1, 1};  // material colour, linear RGBA
     std::string material;    // shader/material name the backend understands; empty: lit colour
 
+    // The MeshFilter on the same object, found once (components live as long as their object).
+    const MeshFilter* filter() const {
+        if (!filter_) filter_ = GetComponent<MeshFilter>();
+        return filter_;
+    }
+
   protected:
     void OnAttached() override;
     void OnDetached() override;
+
+  private:
+    mutable const MeshFilter* filter_ = nullptr;
 };
 
 }  // namespace engine

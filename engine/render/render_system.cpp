@@ -62,6 +62,7 @@ void RenderSystem::MoveAlongPath(GameObject& object, std::string_view pathName, 
 
 void RenderSystem::Step(float engineDeltaTime) {
     tweens_.Step(engineDeltaTime);
+    if (!simulateParticles_) return;
     // Index again each turn: nothing here should destroy, but a list change must not crash.
     for (size_t i = 0; i < particles_.size(); ++i) {
         ParticleSystem* p = particles_[i];

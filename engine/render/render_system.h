@@ -40,6 +40,9 @@ class RenderSystem {
 
     // Once per step, after the routines, with engine delta time: tweens, then particles.
     void Step(float engineDeltaTime);
+    // Off where nothing is ever drawn: particles are only seen, and draw from their own
+    // generator, so skipping them changes nothing the game does.
+    void SetParticlesSimulated(bool on) { simulateParticles_ = on; }
 
     // Creation order; a renderer skips those not active and enabled.
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
@@ -73,6 +76,7 @@ class RenderSystem {
     std::vector<ParticleSystem*> particles_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
+    bool simulateParticles_ = true;
 };
 
 // Moves the object along a path of its world's RenderSystem; logs a line when there is none.

@@ -18,6 +18,7 @@ Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
     render_ = std::make_unique<RenderSystem>(*world);
     audio_ = std::make_unique<AudioSystem>(*world);
     audio_->SetSink(platform_.Audio());
+    render_->SetParticlesSimulated(platform_.DrawsFrames());
     world_ = std::move(world);
     world_->SetService<Engine>(this);
     world_->SetService<Input>(&input_);
@@ -96,7 +97,7 @@ void Engine::Apply(const InputEvent& ev) {
             break;
         case InputEvent::Kind::Resize:
             input_.screenSize = ev.position;
-            ui_->Layout(input_.screenSize);
+            ui_->SetScreenSize(input_.screenSize);
             break;
         case InputEvent::Kind::Quit:
             Quit();
@@ -109,7 +110,7 @@ void Engine::ReadInput() {
     input_.pressOverUi = input_.releaseOverUi = false;
     for (bool& k : input_.keysPressed) k = false;
     input_.screenSize = platform_.ScreenSize();
-    ui_->Layout(input_.screenSize);
+    ui_->SetScreenSize(input_.screenSize);
 
     InputEvent ev;
     while (true) {

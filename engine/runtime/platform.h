@@ -35,6 +35,8 @@ class Platform {
 
     // Renderer: draws the world's current state once.
     virtual void Render(const World& world) = 0;
+    // Whether frames are ever drawn; without, work that only shows (particles) is skipped.
+    virtual bool DrawsFrames() const { return true; }
 
     // Audio: the device that plays sources; null runs silent.
     virtual AudioSink* Audio() = 0;

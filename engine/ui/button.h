@@ -24,6 +24,10 @@ enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 // press and release on it, or on any widget inside it, is a click on it.
 class Button : public UiElement {
   public:
+    static constexpr uint32_t kKind = ui_kind::kElement | ui_kind::kButton;
+    using KindClass = Button;
+    Button() { AddEngineKinds(kKind); }
+
     bool interactable = true;
     ColorBlock colors;
 

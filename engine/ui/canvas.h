@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace engine {
 
@@ -12,6 +13,10 @@ namespace engine {
 // outer tree; a disabled Canvas hides its tree. Root canvases draw in creation order.
 class Canvas : public Component {
   public:
+    static constexpr uint32_t kKind = ui_kind::kCanvas;
+    using KindClass = Canvas;
+    Canvas() { AddEngineKinds(kKind); }
+
     Vec2 referenceResolution{1920, 1080};
     // 0 matches the width, 1 the height, in between a log-average of the two.
     float matchWidthOrHeight = 0.5f;

@@ -18,7 +18,7 @@ namespace {
 void Fold(const GameObject& o, GroupState& s) {
     if (o.parent()) Fold(*o.parent(), s);
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) ApplyGroup(*g, s);
+        if (auto* g = AsComponent<CanvasGroup>(c.get())) ApplyGroup(*g, s);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ class GameObject;
 // only; hit testing looks at blocksRaycasts.
 class CanvasGroup : public Component {
   public:
+    static constexpr uint32_t kKind = ui_kind::kGroup;
+    using KindClass = CanvasGroup;
+    CanvasGroup() { AddEngineKinds(kKind); }
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

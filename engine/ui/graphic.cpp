@@ -8,7 +8,7 @@ namespace engine {
 
 Color Graphic::drawColor() const {
     Color c = color;
-    if (dynamic_cast<const Image*>(this))
+    if (engineKinds() & ui_kind::kImage)
         if (const Button* b = gameObject().GetComponent<Button>()) c = c * b->CurrentTint();
     c.a *= groupAlpha();
     return c;

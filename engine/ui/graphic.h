@@ -10,6 +10,9 @@ namespace engine {
 
 class Graphic : public UiElement {
   public:
+    static constexpr uint32_t kKind = ui_kind::kElement | ui_kind::kGraphic;
+    using KindClass = Graphic;
+
     Color color{1, 1, 1, 1};
     // Whether a pointer on this graphic lands on it (and so stops reaching the world).
     bool raycastTarget;
@@ -22,7 +25,7 @@ class Graphic : public UiElement {
     Color drawColor() const;
 
   protected:
-    explicit Graphic(bool raycast) : raycastTarget(raycast) {}
+    explicit Graphic(bool raycast) : raycastTarget(raycast) { AddEngineKinds(kKind); }
 };
 
 // Horizontal then vertical placement of the text inside its rect.
@@ -40,7 +43,9 @@ enum class TextAlign {
 
 class Text : public Graphic {
   public:
-    Text() : Graphic(false) {}
+    static constexpr uint32_t kKind = Graphic::kKind | ui_kind::kText;
+    using KindClass = Text;
+    Text() : Graphic(false) { AddEngineKinds(kKind); }
 
     std::string text;
     float fontSize = 32;  // reference units; times pixelScale().y on screen
@@ -49,7 +54,9 @@ class Text : public Graphic {
 
 class Image : public Graphic {
   public:
-    Image() : Graphic(true) {}
+    static constexpr uint32_t kKind = Graphic::kKind | ui_kind::kImage;
+    using KindClass = Image;
+    Image() : Graphic(true) { AddEngineKinds(kKind); }
 
     std::string icon;      // a named symbol the renderer draws over the colour; empty: none
     float fillAmount = 1;  // 0..1, filled from the left; drawing only, hit tests use the rect

@@ -18,6 +18,10 @@ namespace engine {
 // with its pivot at the centre; its localScale still applies.
 class RectTransform : public UiElement {
   public:
+    static constexpr uint32_t kKind = ui_kind::kElement | ui_kind::kRect;
+    using KindClass = RectTransform;
+    RectTransform() { AddEngineKinds(kKind); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 bool HasLabel(const GameObject& o, std::string_view label) {
     for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->enabled() && t->text == label)
+        if (auto* t = AsComponent<Text>(c.get()); t && t->enabled() && t->text == label)
             return true;
     return false;
 }
@@ -28,7 +28,7 @@ GameObject* FindButtonByLabel(World& world, std::string_view label) {
 Vec2 ScreenCenter(const GameObject& widget) {
     for (const GameObject* o = &widget; o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* e = dynamic_cast<const UiElement*>(c.get())) return e->screenRect().center();
+            if (auto* e = AsComponent<UiElement>(c.get())) return e->screenRect().center();
     return {0, 0};
 }
 

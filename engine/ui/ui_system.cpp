@@ -18,9 +18,9 @@ namespace {
 
 bool IsRaycastTarget(const GameObject& o) {
     for (const auto& c : o.components()) {
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget)
+        if (auto* g = AsComponent<Graphic>(c.get()); g && g->enabled() && g->raycastTarget)
             return true;
-        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->enabled()) return true;
+        if (auto* b = AsComponent<Button>(c.get()); b && b->enabled()) return true;
     }
     return false;
 }
@@ -28,7 +28,7 @@ bool IsRaycastTarget(const GameObject& o) {
 Button* NearestButton(GameObject* o) {
     for (; o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled()) return b;
+            if (auto* b = AsComponent<Button>(c.get()); b && b->enabled()) return b;
     return nullptr;
 }
 
@@ -45,7 +45,7 @@ UiSystem::UiSystem(World& world) : world_(world) {
     // Components built before the system existed register now; later ones in OnAttached.
     for (const auto& o : world.objects())
         for (const auto& c : o->components()) {
-            if (auto* cv = dynamic_cast<Canvas*>(c.get())) Register(*cv);
+            if (auto* cv = AsComponent<Canvas>(c.get())) Register(*cv);
             if (auto* a = dynamic_cast<Animator*>(c.get())) Register(*a);
             if (auto* e = dynamic_cast<EventSystem*>(c.get())) Register(*e);
         }
@@ -121,13 +121,14 @@ void UiSystem::Walk(GameObject& o, const Node& parent, bool root, F& visit) cons
     Node n = parent;
     const RectTransform* rt = nullptr;
     for (const auto& c : o.components()) {
-        Component* comp = c.get();
-        if (auto* g = dynamic_cast<const CanvasGroup*>(comp)) {
-            ApplyGroup(*g, n.group);
-        } else if (auto* r = dynamic_cast<const RectTransform*>(comp)) {
-            if (!rt) rt = r;
-        } else if (auto* cv = dynamic_cast<const Canvas*>(comp)) {
-            if (!root && !cv->enabled()) return;  // a switched-off nested canvas hides its tree
+        const Component* comp = c.get();
+        const uint32_t kinds = comp->engineKinds();
+        if (kinds & ui_kind::kGroup) {
+            ApplyGroup(static_cast<const CanvasGroup&>(*comp), n.group);
+        } else if (kinds & ui_kind::kRect) {
+            if (!rt) rt = static_cast<const RectTransform*>(comp);
+        } else if (kinds & ui_kind::kCanvas) {
+            if (!root && !comp->enabled()) return;  // a switched-off nested canvas hides its tree
         }
     }
     if (!root) {
@@ -165,25 +166,50 @@ Rect UiSystem::ToScreen(const Node& n) const {
     return {x0, screenSize_.y - y1, x1 - x0, y1 - y0};
 }
 
+void UiElement::Refresh() const {
+    if (UiSystem* ui = world().Get<UiSystem>()) ui->EnsureLayout();
+}
+
 bool UiElement::laidOut() const {
-    const UiSystem* ui = world().Get<UiSystem>();
-    return ui && layoutPass_ != 0 && layoutPass_ == ui->layoutPass();
+    UiSystem* ui = world().Get<UiSystem>();
+    if (!ui) return false;
+    ui->EnsureLayout();
+    return layoutPass_ != 0 && layoutPass_ == ui->layoutPass();
+}
+
+void UiSystem::SetScreenSize(Vec2 screenSize) {
+    if (screenSize == screenSize_) return;
+    screenSize_ = screenSize;
+    sizeChanged_ = true;
+}
+
+void UiSystem::EnsureLayout() {
+    if (layoutPass_ != 0 && !sizeChanged_ && layoutStep_ == world_.time().frameCount &&
+        layoutRevision_ == world_.structureRevision())
+        return;
+    Layout(screenSize_);
 }
 
 void UiSystem::Layout(Vec2 screenSize) {
     screenSize_ = screenSize;
+    sizeChanged_ = false;
+    layoutStep_ = world_.time().frameCount;
+    layoutRevision_ = world_.structureRevision();
     ++layoutPass_;
     auto store = [this](GameObject& o, const Node& n) {
         const Rect r = ToScreen(n);
         const Vec2 px = n.canvasScale * glm::abs(n.scale);
         for (const auto& c : o.components()) {
-            if (auto* e = dynamic_cast<UiElement*>(c.get())) {
+            Component* comp = c.get();
+            const uint32_t kinds = comp->engineKinds();
+            if (kinds & ui_kind::kElement) {
+                auto* e = static_cast<UiElement*>(comp);
                 e->screenRect_ = r;
                 e->pixelScale_ = px;
                 e->groupAlpha_ = n.group.alpha;
                 e->layoutPass_ = layoutPass_;
-            } else if (auto* cv = dynamic_cast<Canvas*>(c.get())) {
-                cv->scaleFactor_ = n.canvasScale;
+            } else if (kinds & ui_kind::kCanvas) {
+                static_cast<Canvas*>(comp)->scaleFactor_ = n.canvasScale;
             }
         }
     };

@@ -38,6 +38,13 @@ class UiSystem {
     // Computes every widget's screen rect, pixel scale and group alpha under every active
     // root canvas. Allocates nothing.
     void Layout(Vec2 screenSize);
+    // Lays out only when the results may be stale: the screen size changed, the tree changed
+    // shape (World::structureRevision), or a step ran since (widget fields are plain fields,
+    // so a step may have moved one). Every reader of the results calls it, so a step that
+    // nobody draws or reads costs no layout, and a displayed frame at most one.
+    void EnsureLayout();
+    // The size the next layout and hit tests use; a change makes the layout stale.
+    void SetScreenSize(Vec2 screenSize);
     Vec2 screenSize() const { return screenSize_; }  // 1920 x 1080 until the first Layout
     // Scale of the first root canvas at the last layout; with no canvas, what a canvas of
     // default settings would have.
@@ -116,6 +123,9 @@ class UiSystem {
     Ref<Button> hovered_;
     bool pressTaken_ = false;  // the current press landed on a widget
     uint64_t layoutPass_ = 0;
+    uint64_t layoutStep_ = 0;      // the engine step of the latest layout
+    uint64_t layoutRevision_ = 0;  // the world's structure revision at the latest layout
+    bool sizeChanged_ = false;
 };
 
 }  // namespace engine

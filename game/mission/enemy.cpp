@@ -1,6 +1,7 @@
 // Enemy: walk, attack, damage, death and the portal.
 #include "game/mission/enemy.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,11 @@ const engine::Color kCriticalColour{1, 0, 0, 1};
 void FormatWhole(float amount, std::string& out) {
     const double r = std::isfinite(amount) ? std::round(double(amount)) : 0.0;
     char buf[48];
+    // A whole number in range prints as an integer, without printf's locale machinery.
+    if (std::fabs(r) < 1e15) {
+        out.assign(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr);
+        return;
+    }
     const int n = std::snprintf(buf, sizeof buf, "%.0f", r == 0 ? 0.0 : r);
     out.assign(buf, size_t(n > 0 ? n : 0));
 }
@@ -63,6 +69,10 @@ void Enemy::LaunchEnemy() {
     // A spawn on the tower's axis has no direction of its own: it walks in from the front.
     const engine::Vec3 dir = len > 0 ? startPos_ / len : engine::Vec3(0, 0, 1);
     endPos_ = dir * reach;
+    // The walk is a straight line at the tower: it faces the tower once per launch.
+    const engine::Vec3 towards =
+        (theTower ? theTower->transform().position() : engine::Vec3(0)) - startPos_;
+    if (glm::dot(towards, towards) > 1e-12f) transform().SetRotation(engine::LookRotation(towards));
     gameObject().SetActive(true);
     isAlive = true;
     ++launchCount_;
@@ -81,9 +91,6 @@ void Enemy::Update() {
     transition_ += VornTime::DeltaTime() / timeToTower;
     transform().SetPosition(glm::mix(startPos_, endPos_, engine::Clamp01(transition_)));
     UpdatePortal();
-    const engine::Vec3 towards =
-        (theTower ? theTower->transform().position() : engine::Vec3(0)) - transform().position();
-    if (glm::dot(towards, towards) > 1e-12f) transform().SetRotation(engine::LookRotation(towards));
     if (transition_ > 1 && TimerPast(VornTime::Time() - lastHit, 1.0 / double(attackPerSec))) {
         lastHit = VornTime::Time();
         if (theTower) theTower->TakeDamage(damage);

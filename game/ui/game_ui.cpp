@@ -1,6 +1,7 @@
 // GameUI: the mission HUD's labels, hit-point bar, panels, loot rows and hit effect.
 #include "game/ui/game_ui.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,6 +25,12 @@ void AppendRounded(std::string& out, float value) {
     double r = std::isfinite(value) ? std::round(double(value)) : 0.0;
     if (r == 0) r = 0;  // drops the sign of -0
     char buf[48];
+    // A whole number in range prints as an integer, without printf's locale machinery.
+    if (std::fabs(r) < 1e15) {
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr;
+        out.append(buf, end);
+        return;
+    }
     std::snprintf(buf, sizeof buf, "%.0f", r);
     out += buf;
 }

@@ -22,6 +22,9 @@ class HeadlessPlatform : public Platform {
 
     bool PollEvent(InputEvent& out) override;
     void Render(const World& world) override;
+    // No picture is made, so particles are not simulated; a test may ask for them.
+    bool DrawsFrames() const override { return drawsFrames; }
+    bool drawsFrames = false;
     AudioSink* Audio() override { return nullptr; }
     bool OpenLink(std::string_view url) override;
     void Quit() override { quit_ = true; }

@@ -5,6 +5,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +26,16 @@ struct Bitmap {
     int w, h, xoff, yoff;
 };
 
+// Bumped whenever the build or the file layout changes.
+constexpr uint32_t kCacheFormat = 1;
+constexpr char kCacheMagic[8] = {'F', 'D', 'S', 'D', 'F', 'A', 'T', 'L'};
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 int NextPow2(int v) {
     int p = 1;
     while (p < v) p <<= 1;
@@ -38,7 +51,8 @@ FontAtlas::FontAtlas() : info_(std::make_unique<stbtt_fontinfo>()) {
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::string& fontPath, std::span<const uint32_t> extra,
-                     std::string* error) {
+                     std::string* error, const std::string& cacheDir) {
+    fromCache_ = false;
     std::ifstream in(fontPath, std::ios::binary);
     fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (fontData_.empty() || !stbtt_InitFont(info_.get(), fontData_.data(),
@@ -62,6 +76,96 @@ bool FontAtlas::Load(const std::string& fontPath, std::span<const uint32_t> extr
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
+    // The cache is keyed by everything the atlas is built from.
+    uint64_t key = 14695981039346656037ull;
+    key = Fnv(key, &kCacheFormat, sizeof kCacheFormat);
+    key = Fnv(key, fontData_.data(), fontData_.size());
+    const float sizes[] = {kBaseSize,  float(kPadding),    float(kOnEdge),
+                           kDistScale, float(kAtlasWidth), float(sizeof(Glyph))};
+    key = Fnv(key, sizes, sizeof sizes);
+    key = Fnv(key, wanted.data(), wanted.size() * sizeof(uint32_t));
+    std::string file;
+    if (!cacheDir.empty()) {
+        char name[40];
+        std::snprintf(name, sizeof name, "font-atlas-%016llx.bin", (unsigned long long)key);
+        file = (std::filesystem::path(cacheDir) / name).string();
+        fromCache_ = ReadCache(file, key);
+    }
+    if (!fromCache_) {
+        Build(wanted);
+        if (!file.empty()) WriteCache(file, key);
+    }
+
+    ascii_.fill(-1);
+    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].codepoint < 128; ++i)
+        ascii_[glyphs_[i].codepoint] = int16_t(i);
+    kerning_.assign(95 * 95, 0.0f);
+    for (int a = 32; a < 127; ++a)
+        for (int b = 32; b < 127; ++b)
+            kerning_[size_t((a - 32) * 95 + (b - 32))] =
+                float(stbtt_GetCodepointKernAdvance(&font, a, b)) * scale;
+    return true;
+}
+
+bool FontAtlas::ReadCache(const std::string& file, uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    char magic[8];
+    uint64_t storedKey = 0;
+    uint32_t count = 0;
+    int32_t w = 0, h = 0;
+    in.read(magic, sizeof magic);
+    in.read(reinterpret_cast<char*>(&storedKey), sizeof storedKey);
+    in.read(reinterpret_cast<char*>(&count), sizeof count);
+    in.read(reinterpret_cast<char*>(&w), sizeof w);
+    in.read(reinterpret_cast<char*>(&h), sizeof h);
+    if (!in || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || storedKey != key ||
+        count > 100000 || w != kAtlasWidth || h <= 0 || h > 16384)
+        return false;
+    std::vector<Glyph> glyphs(count);
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h));
+    in.read(reinterpret_cast<char*>(glyphs.data()), std::streamsize(count * sizeof(Glyph)));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    if (!in || in.peek() != std::char_traits<char>::eof()) return false;  // short or too long
+    for (size_t i = 1; i < glyphs.size(); ++i)
+        if (glyphs[i].codepoint <= glyphs[i - 1].codepoint) return false;
+    glyphs_ = std::move(glyphs);
+    pixels_ = std::move(pixels);
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+void FontAtlas::WriteCache(const std::string& file, uint64_t key) const {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    // Written aside, then renamed over: a reader never sees half a file.
+    const std::string temp = file + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const uint32_t count = uint32_t(glyphs_.size());
+        const int32_t w = width_, h = height_;
+        out.write(kCacheMagic, sizeof kCacheMagic);
+        out.write(reinterpret_cast<const char*>(&key), sizeof key);
+        out.write(reinterpret_cast<const char*>(&count), sizeof count);
+        out.write(reinterpret_cast<const char*>(&w), sizeof w);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(glyphs_.data()),
+                  std::streamsize(glyphs_.size() * sizeof(Glyph)));
+        out.write(reinterpret_cast<const char*>(pixels_.data()), std::streamsize(pixels_.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
+void FontAtlas::Build(const std::vector<uint32_t>& wanted) {
+    const stbtt_fontinfo& font = *info_;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, kBaseSize);
     std::vector<Bitmap> bitmaps;
     glyphs_.clear();
     for (uint32_t cp : wanted) {
@@ -126,16 +230,6 @@ bool FontAtlas::Load(const std::string& fontPath, std::span<const uint32_t> extr
         g.v1 = float(places[i].y + b.h) / float(height_);
         stbtt_FreeSDF(b.data, nullptr);
     }
-
-    ascii_.fill(-1);
-    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].codepoint < 128; ++i)
-        ascii_[glyphs_[i].codepoint] = int16_t(i);
-    kerning_.assign(95 * 95, 0.0f);
-    for (int a = 32; a < 127; ++a)
-        for (int b = 32; b < 127; ++b)
-            kerning_[size_t((a - 32) * 95 + (b - 32))] =
-                float(stbtt_GetCodepointKernAdvance(&font, a, b)) * scale;
-    return true;
 }
 
 bool FontAtlas::HasCodepoint(uint32_t cp) const {

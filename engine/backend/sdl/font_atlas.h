@@ -36,7 +36,13 @@ class FontAtlas {
 
     // Printable ASCII, Latin-1 and `extra` (the symbols and icons the game uses). Code points
     // the font lacks are skipped; text falls back to '?' for them.
-    bool Load(const std::string& fontPath, std::span<const uint32_t> extra, std::string* error);
+    // With a cache folder, the glyphs and pixels are read from a file there when one was
+    // built from the same font bytes, sizes and code points; otherwise built and written
+    // there (a cache that cannot be read or written is rebuilt or skipped, never an error).
+    bool Load(const std::string& fontPath, std::span<const uint32_t> extra, std::string* error,
+              const std::string& cacheDir = {});
+    // Whether the last Load found its glyphs in the cache.
+    bool fromCache() const { return fromCache_; }
     bool loaded() const { return !glyphs_.empty(); }
 
     // Whether the font itself has the code point (checked in its cmap).
@@ -55,6 +61,10 @@ class FontAtlas {
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
   private:
+    void Build(const std::vector<uint32_t>& wanted);
+    bool ReadCache(const std::string& file, uint64_t key);
+    void WriteCache(const std::string& file, uint64_t key) const;
+
     std::vector<unsigned char> fontData_;
     std::unique_ptr<stbtt_fontinfo> info_;
     std::vector<Glyph> glyphs_;         // sorted by code point
@@ -63,6 +73,7 @@ class FontAtlas {
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
+    bool fromCache_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -52,14 +54,15 @@ GlesRenderer::GlesRenderer() = default;
 
 GlesRenderer::~GlesRenderer() {
     if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
-bool GlesRenderer::Init(std::string* error) {
+bool GlesRenderer::Init(std::string* error, const std::string& cacheDir) {
     std::vector<uint32_t> extra(std::begin(kTextSymbols), std::end(kTextSymbols));
     const auto icons = IconCodepoints();
     extra.insert(extra.end(), icons.begin(), icons.end());
     std::string fontError;
-    if (!font_.Load(FD_FONT_PATH, extra, &fontError))
+    if (!font_.Load(FD_FONT_PATH, extra, &fontError, cacheDir))
         Log::Warning("render: " + fontError + "; texts are not drawn");
 
     meshProgram_ = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
@@ -67,22 +70,40 @@ bool GlesRenderer::Init(std::string* error) {
         return false;
     const auto at = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
     mesh_.viewProjection = at("uViewProjection");
-    mesh_.model = at("uModel");
-    mesh_.normalMatrix = at("uNormalMatrix");
-    mesh_.color = at("uColor");
     mesh_.toLight = at("uToLight");
     mesh_.lightColor = at("uLightColor");
     mesh_.sky = at("uSky");
     mesh_.ground = at("uGround");
     mesh_.unlit = at("uUnlit");
-    blended_.reserve(64);
+    glGenBuffers(1, &instanceBuffer_);
+    batches_.reserve(32);
+    order_.reserve(32);
     return true;
 }
 
-void GlesRenderer::DrawMesh(const MeshRenderer& r) {
-    const MeshFilter* filter = r.GetComponent<MeshFilter>();
+void GlesRenderer::Collect(const MeshRenderer& r, bool blended) {
+    const MeshFilter* filter = r.filter();
     const GlesMeshCache::Entry* e = filter ? meshes_.Get(filter->mesh) : nullptr;
     if (!e) return;
+    const bool unlit = !r.material.empty() && r.material == "Unlit";
+    // Few meshes and materials: a short walk finds the batch.
+    Batch* batch = nullptr;
+    for (size_t i = 0; i < batchesUsed_; ++i) {
+        Batch& b = batches_[i];
+        if (b.mesh == e && b.unlit == unlit && b.blended == blended) {
+            batch = &b;
+            break;
+        }
+    }
+    if (!batch) {
+        if (batchesUsed_ == batches_.size()) batches_.emplace_back();
+        batch = &batches_[batchesUsed_++];
+        batch->mesh = e;
+        batch->unlit = unlit;
+        batch->blended = blended;
+        batch->instances.clear();
+    }
+
     const Transform& t = r.transform();
     const glm::mat3 rotation = glm::mat3_cast(t.rotation());
     const Vec3 s = t.lossyScale();
@@ -94,12 +115,32 @@ void GlesRenderer::DrawMesh(const MeshRenderer& r) {
     glm::mat3 normal = rotation;
     normal[0] *= inv(s.x), normal[1] *= inv(s.y), normal[2] *= inv(s.z);
 
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(mesh_.color, 1, glm::value_ptr(r.color));
-    glUniform1f(mesh_.unlit, r.material == "Unlit" ? 1.0f : 0.0f);
-    glBindVertexArray(e->vao);
-    glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
+    Instance& in = batch->instances.emplace_back();
+    std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
+    std::memcpy(in.normal, glm::value_ptr(normal), sizeof in.normal);
+    std::memcpy(in.color, glm::value_ptr(r.color), sizeof in.color);
+}
+
+void GlesRenderer::DrawBatch(const Batch& b) {
+    glUniform1f(mesh_.unlit, b.unlit ? 1.0f : 0.0f);
+    glBindVertexArray(b.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = b.first * sizeof(Instance);
+    const auto attribute = [&](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+    attribute(9, 4, offsetof(Instance, color));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(b.instances.size()));
+    ++drawCalls_;
 }
 
 void GlesRenderer::DrawScene(const RenderSystem& render, Camera& camera) {
@@ -135,22 +176,48 @@ void GlesRenderer::DrawScene(const RenderSystem& render, Camera& camera) {
         glUniform3fv(mesh_.ground, 1, glm::value_ptr(kGroundNoLight));
     }
 
-    blended_.clear();
+    // Gather every renderer into its batch, then upload all instances at once.
+    batchesUsed_ = 0;
     for (const MeshRenderer* r : render.renderers()) {
         if (!Drawable(*r) || r->color.w <= 0) continue;
-        if (r->color.w < 1)
-            blended_.push_back(r);
-        else
-            DrawMesh(*r);
+        Collect(*r, r->color.w < 1);
     }
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const MeshRenderer* r : blended_) DrawMesh(*r);
+    order_.clear();
+    for (int blended = 0; blended < 2; ++blended)
+        for (size_t i = 0; i < batchesUsed_; ++i)
+            if (batches_[i].blended == bool(blended)) order_.push_back(i);
+    upload_.clear();
+    for (size_t i : order_) {
+        Batch& b = batches_[i];
+        b.first = upload_.size();
+        upload_.insert(upload_.end(), b.instances.begin(), b.instances.end());
+    }
+    if (!upload_.empty())
+        StreamVertices(instanceBuffer_, instanceBytes_, upload_.data(),
+                       upload_.size() * sizeof(Instance));
+
+    bool blending = false;
+    for (size_t i : order_) {
+        const Batch& b = batches_[i];
+        if (b.blended && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        DrawBatch(b);
+    }
+    if (!blending) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
     glBindVertexArray(0);
 
     glDisable(GL_CULL_FACE);
     particles_.Draw(render, viewProjection, camera.transform().right(), camera.transform().up());
+    if (particles_.lastCount() > 0) ++drawCalls_;
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
@@ -159,6 +226,7 @@ void GlesRenderer::Render(const World& world, Vec2 drawableSize) {
     const int w = int(drawableSize.x), h = int(drawableSize.y);
     if (w <= 0 || h <= 0) return;
     ++frames_;
+    drawCalls_ = 0;
     const QualitySettings quality = QualityForLevel(world.qualityLevel());
     ParticleSystem::SetQualityScale(quality.particleScale);
 
@@ -193,6 +261,7 @@ void GlesRenderer::Render(const World& world, Vec2 drawableSize) {
             glViewport(0, 0, w, h);
             glDisable(GL_BLEND);
             target_.Present();
+            ++drawCalls_;
         }
         scenePixels_ = {float(sw), float(sh)};
     }
@@ -202,7 +271,9 @@ void GlesRenderer::Render(const World& world, Vec2 drawableSize) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ui_.SetOverlay(overlay_);
         ui_.Draw(*ui, drawableSize, &world, camera);
+        if (ui_.lastQuadCount() > 0) ++drawCalls_;
     }
     if (frames_ % 600 == 0) meshes_.Collect();
     CheckErrors();

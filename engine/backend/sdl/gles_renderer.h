@@ -4,7 +4,11 @@
 //   clear     to the main camera's clear colour (black without a camera)
 //   meshes    every active MeshRenderer with a MeshFilter: lit by the first active Light
 //             (one directional light) plus a sky/ground ambient; colours with alpha below 1
-//             are drawn after the opaque ones, blended; material "Unlit" skips the lighting
+//             are drawn after the opaque ones, blended; material "Unlit" skips the lighting.
+//             Renderers sharing a mesh and a material are one instanced draw (per-instance
+//             matrix and colour), so the draw calls do not grow with the crowd: one per mesh
+//             and material that is opaque, one more for those also seen blended. Blended
+//             batches draw in the order their first renderer comes.
 //   particles camera-facing soft round quads, blended, after the meshes
 //   UI        the widget trees on top, at full resolution (see gles_ui.h)
 //   quality   world.qualityLevel() picks the 3D pass's resolution scale and the particle
@@ -42,7 +46,8 @@ class GlesRenderer {
 
     // Builds the programs and the glyph atlas (from FD_FONT_PATH). A missing font is logged
     // and only loses the text; a shader that does not build fails.
-    bool Init(std::string* error);
+    // With a cache folder, the atlas is kept there between runs (see FontAtlas::Load).
+    bool Init(std::string* error, const std::string& cacheDir = {});
     // Draws into the default framebuffer at `drawableSize` pixels.
     void Render(const World& world, Vec2 drawableSize);
     // Multisample the 3D pass in an offscreen target, as the quality level asks, instead of
@@ -55,14 +60,32 @@ class GlesRenderer {
     Vec2 lastScenePixels() const { return scenePixels_; }
     // GL errors seen after frames (every frame in debug builds, the first few otherwise).
     int glErrors() const { return glErrors_; }
+    // Draw calls the last frame issued (meshes, particles, UI, the scene target's copy).
+    int lastDrawCalls() const { return drawCalls_; }
+    // A line drawn over the top-left corner (the frame-time overlay); empty: none.
+    void SetOverlay(std::string text) { overlay_ = std::move(text); }
 
   private:
     struct MeshUniforms {
-        GLint viewProjection = -1, model = -1, normalMatrix = -1, color = -1, toLight = -1,
-              lightColor = -1, sky = -1, ground = -1, unlit = -1;
+        GLint viewProjection = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1, unlit = -1;
+    };
+    // One instance: model matrix, normal matrix, colour (the vertex shader's locations 2-9).
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+    };
+    // The renderers of one mesh and material, opaque or blended, in creation order.
+    struct Batch {
+        const GlesMeshCache::Entry* mesh = nullptr;
+        bool unlit = false;
+        bool blended = false;
+        std::vector<Instance> instances;
+        size_t first = 0;  // its place in the frame's instance buffer
     };
     void DrawScene(const RenderSystem& render, Camera& camera);
-    void DrawMesh(const MeshRenderer& renderer);
+    void Collect(const MeshRenderer& renderer, bool blended);
+    void DrawBatch(const Batch& batch);
     void CheckErrors();
 
     FontAtlas font_;
@@ -72,7 +95,14 @@ class GlesRenderer {
     GlesUi ui_;
     GLuint meshProgram_ = 0;
     MeshUniforms mesh_;
-    std::vector<const MeshRenderer*> blended_;
+    std::vector<Batch> batches_;  // kept between frames, so a warm frame allocates nothing
+    size_t batchesUsed_ = 0;
+    std::vector<size_t> order_;  // batches in draw order: opaque ones, then blended
+    std::vector<Instance> upload_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceBytes_ = 0;
+    std::string overlay_;
+    int drawCalls_ = 0;
     Vec2 scenePixels_{0, 0};
     uint64_t frames_ = 0;
     int glErrors_ = 0;

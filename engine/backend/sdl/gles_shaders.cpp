@@ -4,23 +4,33 @@
 
 namespace engine::shaders {
 
+// Instanced: each instance brings its model matrix, normal matrix and colour.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) *
+                                     vec4(aPosition, 1.0));
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uToLight;     // world space, unit length
 uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uSky;         // ambient from above
@@ -30,8 +40,8 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 lit = uColor.rgb * (ambient + uLightColor * max(dot(n, uToLight), 0.0));
-    fragColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * max(dot(n, uToLight), 0.0));
+    fragColor = vec4(mix(lit, vColor.rgb, uUnlit), vColor.a);
 }
 )";
 

@@ -129,14 +129,14 @@ void GlesUi::Walk(const GameObject& o, bool root) {
     for (const auto& comp : o.components()) {
         const Component* c = comp.get();
         if (!root)
-            if (auto* cv = dynamic_cast<const Canvas*>(c); cv && !cv->enabled()) return;
+            if (auto* cv = AsComponent<Canvas>(c); cv && !cv->enabled()) return;
     }
     for (const auto& comp : o.components()) {
         const Component* c = comp.get();
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c))
+        if (auto* image = AsComponent<Image>(c))
             AddImage(*image, image->screenRect());
-        else if (auto* text = dynamic_cast<const Text*>(c))
+        else if (auto* text = AsComponent<Text>(c))
             AddText(*text, text->screenRect(), text->fontSize * text->pixelScale().y);
     }
     for (const GameObject* child : o.children())
@@ -154,9 +154,9 @@ void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 scre
         for (const auto& comp : o.components()) {
             const Component* c = comp.get();
             if (!c->enabled()) continue;
-            if (auto* t = dynamic_cast<const Text*>(c); t && t->worldSpace) text = t;
-            if (auto* i = dynamic_cast<const Image*>(c); i && i->worldSpace) image = i;
-            if (auto* r = dynamic_cast<const RectTransform*>(c)) rect = r;
+            if (auto* t = AsComponent<Text>(c); t && t->worldSpace) text = t;
+            if (auto* i = AsComponent<Image>(c); i && i->worldSpace) image = i;
+            if (auto* r = AsComponent<RectTransform>(c)) rect = r;
         }
         if (!text && !image) continue;
         const Vec3 v = camera.WorldToViewportPoint(o.transform.position());
@@ -172,11 +172,25 @@ void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 scre
 }
 
 void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camera* camera) {
-    ui.Layout(screenSize);
+    // Laid out at most once per frame, and only when a step or a change made it stale.
+    ui.SetScreenSize(screenSize);
+    ui.EnsureLayout();
     vertices_.clear();
     if (world && camera) AddWorldWidgets(*world, *camera, screenSize);
     for (const Canvas* canvas : ui.canvases())
         if (UiSystem::IsRootCanvas(*canvas)) Walk(canvas->gameObject(), true);
+    if (!overlay_.empty() && font_->loaded()) {
+        const float px = std::max(14.0f, screenSize.y / 45);
+        const Rect strip{0, 0, px * 0.6f * float(overlay_.size()) + px, px * 1.5f};
+        AddQuad(strip.x, strip.y, strip.xMax(), strip.yMax(), 0, 0, 0, 0, {0, 0, 0, 170},
+                shaders::kUiSolid, 1e30f);
+        glyphs_.clear();
+        const Rect inside{px * 0.5f, px * 0.25f, strip.width, px};
+        LayoutText(*font_, overlay_, px, inside, TextAlign::Left, glyphs_);
+        for (const GlyphQuad& q : glyphs_)
+            AddQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, {255, 255, 255, 255},
+                    shaders::kUiGlyph, 1e30f);
+    }
     quads_ = vertices_.size() / 4;
     if (quads_ == 0) return;
 

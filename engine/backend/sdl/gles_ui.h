@@ -51,6 +51,8 @@ class GlesUi {
               const Camera* camera = nullptr);
 
     size_t lastQuadCount() const { return quads_; }
+    // A developer line drawn last, over the top-left corner on a dark strip; empty: none.
+    void SetOverlay(const std::string& text) { overlay_ = text; }
 
   private:
     struct Vertex {
@@ -75,6 +77,7 @@ class GlesUi {
     std::vector<Vertex> vertices_;
     std::vector<GlyphQuad> glyphs_;
     size_t quads_ = 0;
+    std::string overlay_;
 };
 
 }  // namespace engine

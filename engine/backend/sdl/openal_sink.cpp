@@ -12,9 +12,10 @@ namespace {
 
 // A cheap fingerprint of the samples (every 64th), to notice a clip rebuilt under its name.
 uint32_t Checksum(const AudioClip& clip) {
+    const std::vector<float>& samples = clip.Samples();
     uint32_t h = 2166136261u;
-    for (size_t i = 0; i < clip.samples.size(); i += 64) {
-        const float s = std::clamp(clip.samples[i], -1.0f, 1.0f);
+    for (size_t i = 0; i < samples.size(); i += 64) {
+        const float s = std::clamp(samples[i], -1.0f, 1.0f);
         const auto q = uint32_t(std::lround((s + 1.0f) * 32767.5f));
         h = (h ^ q) * 16777619u;
     }
@@ -70,12 +71,12 @@ void OpenAlSink::MakeCurrent() const {
 }
 
 ALuint OpenAlSink::BufferFor(const AudioClip& clip) {
+    const std::vector<float>& samples = clip.Samples();
     const uint32_t sum = Checksum(clip);
     auto it = buffers_.find(clip.name);
     if (it != buffers_.end()) {
         const Buffer& b = it->second;
-        if (b.sampleRate == clip.sampleRate && b.samples == clip.samples.size() &&
-            b.checksum == sum)
+        if (b.sampleRate == clip.sampleRate && b.samples == samples.size() && b.checksum == sum)
             return b.id;
         // A buffer a source still holds cannot be refilled or deleted: replace it, and delete
         // the old one once no voice plays it.
@@ -87,9 +88,9 @@ ALuint OpenAlSink::BufferFor(const AudioClip& clip) {
             return true;
         });
     }
-    scratch_.resize(clip.samples.size());
-    for (size_t i = 0; i < clip.samples.size(); ++i) {
-        const float s = std::clamp(clip.samples[i], -1.0f, 1.0f);
+    scratch_.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float s = std::clamp(samples[i], -1.0f, 1.0f);
         scratch_[i] = int16_t(std::lround(s * 32767.0f));
     }
     Buffer b;
@@ -103,7 +104,7 @@ ALuint OpenAlSink::BufferFor(const AudioClip& clip) {
         return 0;
     }
     b.sampleRate = clip.sampleRate;
-    b.samples = clip.samples.size();
+    b.samples = samples.size();
     b.checksum = sum;
     buffers_.emplace(clip.name, b);
     return b.id;
@@ -151,7 +152,7 @@ ALuint OpenAlSink::SourceFor(uint64_t voice) {
 }
 
 void OpenAlSink::Play(uint64_t voice, const AudioClip& clip, float pitch, float volume, bool loop) {
-    if (!context_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+    if (!context_ || clip.Samples().empty() || clip.sampleRate <= 0) return;
     MakeCurrent();
     const ALuint buffer = BufferFor(clip);
     const ALuint source = buffer ? SourceFor(voice) : 0;

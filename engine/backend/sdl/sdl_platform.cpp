@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include "engine/audio/synth.h"
 #include "engine/backend/sdl/gles_renderer.h"
 #include "engine/backend/sdl/openal_sink.h"
 #include "engine/backend/sdl/quality.h"
@@ -130,10 +131,14 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
 
     renderer_ = std::make_unique<GlesRenderer>();
     std::string rendererError;
-    if (!renderer_->Init(&rendererError)) return fail("renderer: " + rendererError);
+    if (!renderer_->Init(&rendererError, options.cacheDir))
+        return fail("renderer: " + rendererError);
     renderer_->SetTargetMultisampling(offscreen_);
 
-    if (options.audio && !offscreen_) sink_ = std::make_unique<OpenAlSink>();
+    if (options.audio && !offscreen_) {
+        sink_ = std::make_unique<OpenAlSink>();
+        SynthMusicLoop()->Prefetch();  // the music is synthesised while the window opens
+    }
     input_ = std::make_unique<SdlInputTranslator>();
     UpdateSizes();
 
@@ -211,6 +216,10 @@ void SdlPlatform::PumpEvents() {
                 UpdateSizes();
                 Push({InputEvent::Kind::Resize, drawable_});
             }
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            frameStats_ = !frameStats_;  // the developer's frame-time overlay
             continue;
         }
         InputEvent ev;

@@ -39,6 +39,7 @@ struct SdlPlatformOptions {
     bool fullscreen = false;  // start in borderless desktop fullscreen
     int quality = 3;          // the starting quality level: picks the window's multisampling
     bool audio = true;        // open the sound device (never offscreen)
+    std::string cacheDir;     // where built data is kept between runs (the font atlas); empty: none
 };
 
 class SdlPlatform : public Platform {
@@ -77,6 +78,9 @@ class SdlPlatform : public Platform {
     int msaaSamples() const { return samples_; }
     bool vsync() const { return vsync_; }
     bool offscreen() const { return offscreen_; }
+    // The frame-time overlay (F3, or FD_FRAME_STATS=1 in the environment at start).
+    bool frameStats() const { return frameStats_; }
+    void SetFrameStats(bool on) { frameStats_ = on; }
 
   private:
     void UpdateSizes();
@@ -97,6 +101,7 @@ class SdlPlatform : public Platform {
     bool fullscreen_ = false;
     bool offscreen_ = false;
     bool quit_ = false;
+    bool frameStats_ = false;
 };
 
 }  // namespace engine

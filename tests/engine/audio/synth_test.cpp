@@ -211,12 +211,16 @@ TEST(SynthPresets, ImpactsAreLow) {
 
 TEST(SynthPresets, MusicIsAQuietSeamlessLoop) {
     const auto music = SynthMusicLoop();
+    // Its length is known before anything is synthesised; the samples come on demand.
     EXPECT_GE(music->length(), 8);
     EXPECT_LE(music->length(), 16);
-    EXPECT_LE(Peak(music->samples), 0.5f);
-    EXPECT_GT(Rms(music->samples), 0.02f);
+    EXPECT_FALSE(music->synthesised());
+    const auto& s = music->Samples();
+    EXPECT_TRUE(music->synthesised());
+    EXPECT_EQ(s.size(), size_t(std::lround(music->length() * float(music->sampleRate))));
+    EXPECT_LE(Peak(s), 0.5f);
+    EXPECT_GT(Rms(s), 0.02f);
     // Wrapping from the last sample to the first is no bigger a step than any inside.
-    const auto& s = music->samples;
     EXPECT_LE(std::abs(s.front() - s.back()), MaxStep(s));
     // Sound all the way through: no silent stretch of a quarter second.
     const size_t window = kSynthRate / 4;

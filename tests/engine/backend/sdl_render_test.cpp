@@ -422,5 +422,41 @@ TEST_F(SdlRender, ParticlesDrawAsSoftRoundSprites) {
     EXPECT_TRUE(Near(corner, kClearRgb));  // round: the quad's corner is empty
 }
 
+// A row of small unlit boxes sharing one mesh, each in its own colour, across the view.
+void AddRow(engine::World& world, const std::shared_ptr<engine::Mesh>& mesh, int count,
+            float alpha) {
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& o = world.CreateObject("Crowd");
+        o.transform.localPosition = {-4.0f + 8.0f * float(i) / float(std::max(1, count - 1)), 0, 0};
+        o.AddComponent<engine::MeshFilter>(mesh);
+        const Vec4 c = i % 2 ? Vec4(0, 1, 0, alpha) : Vec4(1, 0, 1, alpha);
+        o.AddComponent<engine::MeshRenderer>(c, "Unlit");
+    }
+}
+
+TEST_F(SdlRender, RenderersSharingAMeshAndMaterialAreOneDrawInTheirOwnColoursAndPlaces) {
+    AddCamera();
+    AddLight({0, 0, 1});
+    const auto mesh = engine::MakeBox({0.5f, 0.5f, 0.5f});
+    AddRow(world(), mesh, 2, 1);
+    Render();
+    const int few = platform_.renderer()->lastDrawCalls();
+    AddRow(world(), mesh, 200, 1);
+    AddRow(world(), mesh, 200, 0.5f);  // blended: one more batch, whatever the count
+    const Frame f = Render();
+    EXPECT_EQ(platform_.renderer()->lastDrawCalls(), few + 1);
+    // The ends of the row keep their own colours (unlit, so exactly as given, or blended
+    // over the opaque ones of the same place).
+    int magenta = 0, green = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        const Rgb c = f.At(x, kHeight / 2);
+        magenta += c.r > 150 && c.g < 100 && c.b > 150;
+        green += c.g > 150 && c.r < 100 && c.b < 100;
+    }
+    EXPECT_GT(magenta, 5);
+    EXPECT_GT(green, 5);
+    EXPECT_TRUE(Near(f.At(kWidth / 2, 10), kClearRgb));  // nothing drawn above the row
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -1,6 +1,8 @@
 // Object lifecycle in a world stepped by hand: creation, start, update, destroy.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.h"
 #include "tests/engine/core/recorder.h"
 
@@ -58,6 +60,71 @@ TEST(World, InactiveObjectAwakesWhenActivatedAndSkipsUpdate) {
     Step(w);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
                                              "a.OnDisable"}));
+}
+
+namespace {
+// Switches other objects on or off from its Update, as a pool or a director does.
+struct Switcher : engine::Component {
+    std::vector<std::pair<GameObject*, bool>> actions;
+    void Update() override {
+        for (auto [o, on] : actions) o->SetActive(on);
+    }
+};
+}  // namespace
+
+// Whoever an Update switches on later in creation order still updates in that step, whoever
+// it switches off does not, and nothing updates twice, in either order of creation.
+TEST(World, UpdatesFollowSwitchesMadeByEarlierUpdatesInTheSameStep) {
+    std::vector<std::string> log;
+    World w;
+    auto& early = w.CreateObject("early");
+    early.AddComponent<Recorder>(log);
+    auto& director = w.CreateObject("director").AddComponent<Switcher>();
+    auto& later = w.CreateObject("later");
+    later.AddComponent<Recorder>(log);
+    auto& gone = w.CreateObject("gone");
+    gone.AddComponent<Recorder>(log);
+    Step(w);  // everyone started
+    later.SetActive(false);
+    log.clear();
+    director.actions = {{&later, true}, {&gone, false}, {&early, false}};
+    Step(w);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.Update", "later.OnEnable", "gone.OnDisable",
+                                             "early.OnDisable", "later.Update"}));
+    log.clear();
+    director.actions = {{&early, true}};  // switched on, but before the director: next step
+    Step(w);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.OnEnable", "later.Update"}));
+}
+
+// The stored "active in hierarchy" follows activation and re-parenting through a subtree.
+TEST(World, ActiveInHierarchyFollowsActivationAndReparenting) {
+    World w;
+    auto& off = w.CreateObject("off");
+    off.SetActive(false);
+    auto& on = w.CreateObject("on");
+    auto& child = w.CreateObject("child", &on);
+    auto& grandchild = w.CreateObject("grandchild", &child);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool child, grandchild;
+    };
+    const Case cases[] = {
+        {"start", [] {}, true, true},
+        {"moved under an inactive parent", [&] { child.SetParent(&off); }, false, false},
+        {"the parent switched on", [&] { off.SetActive(true); }, true, true},
+        {"itself switched off", [&] { child.SetActive(false); }, false, false},
+        {"moved back while off", [&] { child.SetParent(&on); }, false, false},
+        {"itself on again", [&] { child.SetActive(true); }, true, true},
+        {"the root switched off", [&] { on.SetActive(false); }, false, false},
+        {"grandchild moved to the top", [&] { grandchild.SetParent(nullptr); }, false, true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(child.activeInHierarchy(), c.child) << c.what;
+        EXPECT_EQ(grandchild.activeInHierarchy(), c.grandchild) << c.what;
+    }
 }
 
 TEST(World, DestroyIsDeferredToTheEndOfTheStepAndHarmlessTwice) {

@@ -116,6 +116,32 @@ TEST(PhysicsWorldOverlap, MovedCollidersAreSeenAfterStepOrSync) {
     EXPECT_EQ(scene.physics.OverlapSphere(Vec3(20, 0, 0), 1.0f).size(), 1u);
 }
 
+// A pooled collider switched off, moved and switched on again between steps (an enemy
+// relaunched from the pool) is found where it now stands, once, by a sphere query and a ray;
+// one that merely moved keeps its snapshot place until the next step.
+TEST(PhysicsWorldOverlap, ColliderSwitchedOnAgainIsFoundWhereItNowStands) {
+    PhysicsScene scene;
+    Collider& pooled = scene.Sphere("pooled", Vec3(0));
+    Collider& still = scene.Sphere("still", Vec3(3, 0, 0));
+    scene.Step();
+    pooled.gameObject().SetActive(false);
+    pooled.transform().localPosition = Vec3(10, 0, 0);
+    pooled.gameObject().SetActive(true);
+    still.transform().localPosition = Vec3(20, 0, 0);  // moved, not switched
+    EXPECT_TRUE(scene.physics.OverlapSphere(Vec3(0), 1.0f).empty());
+    EXPECT_EQ(Names(scene.physics.OverlapSphere(Vec3(10, 0, 0), 1.0f)), (Names_t{"pooled"}));
+    EXPECT_EQ(Names(scene.physics.OverlapSphere(Vec3(5, 0, 0), 6.0f)),
+              (Names_t{"pooled", "still"}));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(scene.physics.Raycast(Vec3(-5, 0, 0), Vec3(1, 0, 0), 100, engine::kAllLayers, hit));
+    EXPECT_EQ(hit.collider, &still);  // at its snapshot place, x = 3, before the pooled one
+    ASSERT_TRUE(scene.physics.Raycast(Vec3(8, 0, 0), Vec3(1, 0, 0), 100, engine::kAllLayers, hit));
+    EXPECT_EQ(hit.collider, &pooled);
+    scene.world.Destroy(&pooled.gameObject());
+    scene.world.FlushDestroys();
+    EXPECT_TRUE(scene.physics.OverlapSphere(Vec3(10, 0, 0), 1.0f).empty());
+}
+
 // Many colliders of every kind and size, spread out and clustered: the grid must find exactly
 // what testing each collider would, in creation order.
 TEST(PhysicsWorldOverlap, AgreesWithTestingEveryCollider) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/ui.h"
 #include "tests/engine/core/recorder.h"
 
 using engine::Engine;
@@ -113,4 +115,45 @@ TEST_F(Fixture, QuitSendsTheHookOnce) {
     engine.Quit();
     EXPECT_TRUE(platform.QuitRequested());
     EXPECT_EQ(log, std::vector<std::string>{"quit"});
+}
+
+// The UI is laid out when someone reads it, at most once per step, never by the step itself.
+TEST_F(Fixture, UiIsLaidOutOnlyWhenReadAndOncePerStep) {
+    auto& canvas = engine.world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& label = engine.world().CreateObject("Label", &canvas);
+    auto& rect = label.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = {200, 100};
+    engine::UiSystem& ui = engine.ui();
+    engine.RunSteps(5);
+    EXPECT_EQ(ui.layoutPass(), 0u);  // nobody read it
+    EXPECT_FLOAT_EQ(rect.screenRect().width, 200);
+    EXPECT_FLOAT_EQ(rect.screenRect().x, 860);
+    EXPECT_EQ(ui.layoutPass(), 1u);  // the second read found it up to date
+    rect.anchoredPosition = {100, 0};
+    EXPECT_FLOAT_EQ(rect.screenRect().x, 860);  // the same step: the layout stands
+    engine.Step();
+    EXPECT_FLOAT_EQ(rect.screenRect().x, 960);  // a step later it shows
+    EXPECT_EQ(ui.layoutPass(), 2u);
+    label.SetActive(false);  // a change of the tree shows at once
+    EXPECT_FALSE(rect.laidOut());
+    platform.SetScreenSize({960, 540});
+    label.SetActive(true);
+    engine.Step();
+    EXPECT_FLOAT_EQ(rect.screenRect().width, 100);  // half the screen, half the rect
+}
+
+// Particles are only seen: where nothing is ever drawn they are not simulated.
+TEST(EngineParticles, AreSimulatedOnlyWhereFramesAreDrawn) {
+    for (const bool draws : {false, true}) {
+        HeadlessPlatform platform;
+        platform.drawsFrames = draws;
+        Engine engine(platform);
+        engine::EmitterSettings s;
+        s.burst = 5;
+        s.playOnAwake = true;
+        auto& ps = engine.world().CreateObject("Sparks").AddComponent<engine::ParticleSystem>(s);
+        engine.RunSteps(3);
+        EXPECT_EQ(ps.particleCount() > 0, draws) << (draws ? "drawn" : "headless");
+    }
 }

@@ -187,10 +187,13 @@ TEST(UiLayoutPass, OnlyWhatTheLatestLayoutReachedIsLaidOut) {
     auto& root = world.CreateObject("Root");
     root.AddComponent<engine::Canvas>();
     auto& label = world.CreateObject("Label", &root).AddComponent<engine::Text>();
-    EXPECT_FALSE(label.laidOut());
-    ui.Layout({1920, 1080});
-    EXPECT_TRUE(label.laidOut());
+    auto& loose = world.CreateObject("Loose").AddComponent<engine::Text>();  // under no canvas
+    EXPECT_TRUE(label.laidOut());  // reading brings the layout up to date
+    EXPECT_FALSE(loose.laidOut());
     label.gameObject().SetActive(false);
-    ui.Layout({1920, 1080});
     EXPECT_FALSE(label.laidOut());
+    label.gameObject().SetActive(true);
+    loose.gameObject().SetParent(&root);
+    EXPECT_TRUE(label.laidOut());
+    EXPECT_TRUE(loose.laidOut());
 }

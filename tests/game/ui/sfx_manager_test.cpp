@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/synth.h"
 #include "game/ui/sfx_manager.h"
 #include "tests/game/game_fixture.h"
 
@@ -79,3 +80,18 @@ TEST_F(GameFixture, ASecondSoundPlayerRemovesItself) {
     ASSERT_EQ(engine.audio().plays().size(), 1u);
     EXPECT_EQ(engine.audio().plays()[0].source, "ButtonSfx");
 }
+
+namespace gametest {
+// The music plays from the start, as recorded plays show; headless, with no sound device to
+// hear it, its samples are never synthesised.
+TEST_F(GameFixture, MusicPlaysHeadlessWithoutBeingSynthesised) {
+    Boot();
+    engine.RunSteps(30);
+    const auto& plays = engine.audio().plays();
+    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const engine::PlayRecord& p) {
+        return p.clip == engine::SynthMusicLoop()->name;
+    }));
+    EXPECT_GT(engine::SynthMusicLoop()->length(), 0);
+    EXPECT_FALSE(engine::SynthMusicLoop()->synthesised());
+}
+}  // namespace gametest
