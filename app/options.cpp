@@ -30,6 +30,9 @@ std::string UsageText() {
            "      --strategy S     none or greedy (default none)\n"
            "      --max-steps N    stop after N steps\n"
            "  --screenshot FILE    render a scene offscreen to a PNG (--scene NAME)\n"
+           "      --size WxH       picture size in pixels (default 1280x720)\n"
+           "      --steps N        steps to play before the picture (default 120)\n"
+           "      --start-wave W   start the mission at wave W\n"
            "  --tables             print the level, price and wave tables as CSV\n"
            "  --export-save FILE   write the stored local save to FILE\n"
            "  --import-save FILE   check FILE and make it the stored local save\n"
@@ -86,6 +89,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!setMode(m, a) || !value(o.file)) return r;
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            const size_t x = v.find('x');
+            if (x == std::string::npos ||
+                !ParseNumber<int>(v.substr(0, x), o.shotWidth, 16, 8192) ||
+                !ParseNumber<int>(v.substr(x + 1), o.shotHeight, 16, 8192))
+                return bad(v, "WIDTHxHEIGHT, each 16 to 8192");
+        } else if (a == "--steps") {
+            if (!value(v)) return r;
+            if (!ParseNumber<int>(v, o.shotSteps, 0, 1000000)) return bad(v, "0 to 1000000");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--offline") {
