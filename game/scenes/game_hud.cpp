@@ -15,6 +15,7 @@
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/combat_text_manager.h"
+#include "game/ui/field_framing.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/recap_menu.h"
@@ -100,7 +101,7 @@ GameObject& BuildHitEffectTemplate(engine::World& world) {
 
 void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
     GameObject& box = MakeRect(world, hud, "Currencies",
-                               Corner({0, 1}, {0, 1}, {440, 112}, {v::kEdgeMargin, -24}));
+                               Corner({0, 1}, {0, 1}, {440, 112}, {v::kEdgeMargin, -v::kTopRow}));
     ui.currenciesText.assign(size_t(kCurrencyCount), nullptr);
     const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};
     for (int c = 0; c < kCurrencyCount; ++c) {
@@ -116,11 +117,13 @@ void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
 }
 
 void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
-    MakeLabel(world, hud, "FirewallCaption", Corner({0.5f, 1}, {0.5f, 1}, {400, 34}, {0, -16}),
-              "Firewall", v::kCaptionFont, v::kCaption);
+    MakeLabel(world, hud, "FirewallCaption",
+              Corner({0, 1}, {0.5f, 1}, {400, 34}, {v::kTopCentre, -v::kTopRow}), "Firewall",
+              v::kCaptionFont, v::kCaption);
     GameObject& frame =
         MakeImage(world, hud, "HitpointFrame",
-                  Corner({0.5f, 1}, {0.5f, 1}, v::kHitpointBarSize, {0, -52}), v::kHitpointFrame)
+                  Corner({0, 1}, {0.5f, 1}, v::kHitpointBarSize, {v::kTopCentre, -v::kTopRow - 36}),
+                  v::kHitpointFrame)
             .gameObject();
     // Pivot at the left edge, so the horizontal scale fills the bar from the left.
     const Vec2 inner = v::kHitpointBarSize - Vec2(8, 8);
@@ -134,7 +137,8 @@ void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
 
 void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
     GameObject& wave =
-        MakeRect(world, hud, "WavePanel", Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {-170, -122}));
+        MakeRect(world, hud, "WavePanel",
+                 Corner({0, 1}, {0.5f, 1}, {300, 64}, {v::kTopCentre - 150, -v::kTopRow - 100}));
     MakeLabel(world, wave, "WaveCaption", InRow(0, 130, 60), "Wave", v::kCaptionFont, v::kCaption,
               engine::TextAlign::Right);
     ui.currentWaveText = &MakeLabel(world, wave, "WaveText", InRow(140, 160, 60), "0", 44,
@@ -143,7 +147,8 @@ void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
                          v::kWaveZoomDuration, v::kWaveZoomPeak);
 
     GameObject& enemies =
-        MakeRect(world, hud, "EnemiesPanel", Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {170, -122}));
+        MakeRect(world, hud, "EnemiesPanel",
+                 Corner({0, 1}, {0.5f, 1}, {300, 64}, {v::kTopCentre + 150, -v::kTopRow - 100}));
     MakeLabel(world, enemies, "EnemiesCaption", InRow(0, 150, 60), "Incoming", v::kCaptionFont,
               v::kCaption, engine::TextAlign::Right);
     ui.enemiesRemainingText = &MakeLabel(world, enemies, "EnemiesText", InRow(160, 140, 60), "0",
@@ -228,7 +233,7 @@ void BuildTimePanel(engine::World& world, GameObject& hud, GameHud& out) {
     // Its children are the time buttons and nothing else: the director locks them all.
     GameObject& panel =
         MakeImage(world, hud, "TimePanel",
-                  Corner({0, 0}, {0, 0}, {width + 20, kSize + 20}, {v::kEdgeMargin, 40}),
+                  Corner({1, 1}, {1, 1}, {width + 20, kSize + 20}, {-v::kEdgeMargin, -168}),
                   v::kPanelBackground)
             .gameObject();
     const char* names[] = {"PauseButton", "Speed1Button", "Speed2Button", "Speed4Button"};
@@ -293,6 +298,12 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     // The rows are built before the GameUI component, so they start (and gather their labels)
     // before the HUD hides the locked loot rows.
     GameObject& hud = MakeRect(world, uiRoot, "HUD", Fill());
+    MakeImage(world, hud, "Sidebar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {v::kSidebarWidth, 0}},
+              v::kSidebar)
+        .raycastTarget = false;
+    // The part of the screen the field is framed in (the camera's FieldFraming reads it).
+    out.fieldArea = &MakeRect(world, hud, "FieldArea",
+                              {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-v::kSidebarWidth, -v::kFieldTop}});
     HudParts ui;
     BuildCurrencies(world, hud, ui);
     BuildHitpointBar(world, hud, ui);
@@ -300,9 +311,9 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     BuildMenus(world, hud, ui, out);
     BuildTimePanel(world, hud, out);
 
-    engine::Button& options = MakeButton(world, hud, "OptionButton",
-                                         Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -24}),
-                                         "Options", v::kButton);
+    engine::Button& options = MakeButton(
+        world, hud, "OptionButton",
+        Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -v::kTopRow}), "Options", v::kButton);
     out.optionButton = &options;
 
     BuildLeavePanel(world, hud, out);
@@ -344,12 +355,17 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     return out;
 }
 
-GameCamera& AddGameCamera(GameObject& camera) {
+GameCamera& AddGameCamera(GameObject& camera, GameObject* fieldArea) {
     GameCamera& c = camera.AddComponent<GameCamera>();
     c.offset = v::kCameraOffset;
     c.sensitivity = v::kCameraSensitivity;
     c.currentX = v::kCameraStartX;
     c.Place();
+    if (fieldArea) {
+        FieldFraming& framing = camera.AddComponent<FieldFraming>();
+        framing.area = fieldArea->GetComponent<engine::RectTransform>();
+        framing.radius = v::kFieldRadius;
+    }
     return c;
 }
 

@@ -10,10 +10,15 @@
 
 namespace hud_values {
 
-// Camera: orbits the tower while a finger is held in an edge strip.
-inline const engine::Vec3 kCameraOffset{0, 30, -26};  // sees the whole spawn circle
-inline constexpr float kCameraSensitivity = 90;       // degrees per second
-inline constexpr float kCameraStartX = 0;             // degrees
+// Camera: orbits the tower while a finger is held in an edge strip. 32 units from the
+// tower, 40 degrees down: far enough to keep the field flat, low enough for the tower to read
+// tall. FieldFraming picks the field of view.
+inline const engine::Vec3 kCameraOffset{0, 20.6f, -24.5f};
+// What the field area must show round the tower: the ring of Range at level 0 (12.5), with
+// a little room.
+inline constexpr float kFieldRadius = 13;
+inline constexpr float kCameraSensitivity = 90;  // degrees per second
+inline constexpr float kCameraStartX = 0;        // degrees
 
 // Hit-point bar.
 inline const engine::Color kHitpointHealthy = engine::Color::FromBytes(64, 220, 96);
@@ -21,7 +26,7 @@ inline const engine::Color kHitpointDieing = engine::Color::FromBytes(230, 40, 4
 inline const engine::Color kFirewallNormal{1, 1, 1, 1};
 inline const engine::Color kFirewallGameOver{1, 0.25f, 0.25f, 1};
 inline const engine::Color kHitpointFrame = engine::Color::FromBytes(16, 20, 30, 220);
-inline constexpr engine::Vec2 kHitpointBarSize{720, 56};
+inline constexpr engine::Vec2 kHitpointBarSize{600, 56};
 
 // Time controls, in the order of the time panel's children.
 inline constexpr std::array<std::string_view, 4> kTimeLabels{"||", "x1", "x2", "x4"};
@@ -50,6 +55,15 @@ inline constexpr float kCaptionFont = 26;
 inline constexpr float kRowFont = 28;
 // Widgets stay clear of the 45-pixel edge strips that turn the camera.
 inline constexpr float kEdgeMargin = 70;
+// The top row starts below the advert banner's strip (56 high).
+inline constexpr float kTopRow = 72;
+// The right-hand column (tabs, panels, time controls, options) stands on an opaque sidebar;
+// the field is framed in the rest of the screen, below the top rows.
+inline constexpr float kSidebarWidth = 750;
+inline constexpr float kFieldTop = 250;
+inline const engine::Color kSidebar = engine::Color::FromBytes(12, 16, 26);
+// The centre of the top row's middle block (bar, wave and incoming), from the left edge.
+inline constexpr float kTopCentre = 845;
 
 // Floating combat text: damage numbers and loot icons in the world, facing the camera. The
 // damage-number values are for the enemies' calls of CombatTextManager::Show.

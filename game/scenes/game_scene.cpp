@@ -219,7 +219,7 @@ void BuildGame(engine::Engine& engine) {
     BuildSpawner(world);
     RegisterTemplates(world);
     world.CreateObject("MissionPool").AddComponent<MissionPool>();
-    AddGameCamera(*frame.camera);
+    AddGameCamera(*frame.camera, hud.fieldArea);
 }
 
 }  // namespace scenes

@@ -92,7 +92,7 @@ inline const engine::Vec4 kImpactStart{1, 0.8f, 0.3f, 1};
 inline const engine::Vec4 kImpactEnd{1, 0.2f, 0.1f, 0};
 
 // ---- the field ----
-inline constexpr float kGroundSize = 60;
+inline constexpr float kGroundSize = 400;  // reaches past the horizon
 inline const engine::Vec4 kGroundColour{0.08f, 0.1f, 0.14f, 1};
 // Five pads for the land mines, one in the middle of each spawn zone.
 inline constexpr int kSpawnPadCount = 5;
