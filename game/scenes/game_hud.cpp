@@ -18,6 +18,7 @@
 #include "game/ui/field_framing.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/mission_looks.h"
 #include "game/ui/recap_menu.h"
 
 namespace scenes {
@@ -44,6 +45,9 @@ struct HudParts {
     engine::Text* currentWaveText = nullptr;
     engine::Text* enemiesRemainingText = nullptr;
     GameObject* lootContainer = nullptr;
+    std::vector<engine::Image*> tabImages;
+    std::vector<GameObject*> tabMarks;
+    engine::Animator* waveZoom = nullptr;
 };
 
 // A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
@@ -143,8 +147,8 @@ void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
               engine::TextAlign::Right);
     ui.currentWaveText = &MakeLabel(world, wave, "WaveText", InRow(140, 160, 60), "0", 44,
                                     {1, 1, 1, 1}, engine::TextAlign::Left);
-    engine::AddZoomState(ui.currentWaveText->gameObject().AddComponent<engine::Animator>(),
-                         v::kWaveZoomDuration, v::kWaveZoomPeak);
+    ui.waveZoom = &ui.currentWaveText->gameObject().AddComponent<engine::Animator>();
+    engine::AddZoomState(*ui.waveZoom, v::kWaveZoomDuration, v::kWaveZoomPeak);
 
     GameObject& enemies =
         MakeRect(world, hud, "EnemiesPanel",
@@ -209,9 +213,15 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
     const char* panelNames[] = {"StatPanel", "LootPanel", "AbilityPanel"};
     for (size_t i = 0; i < v::kTabLabels.size(); ++i) {
         const float x = (float(i) - 1) * 220;
-        ui.buttons.push_back(&MakeButton(world, tabs, std::string(v::kTabLabels[i]) + "Tab",
+        engine::Button& tab = MakeButton(world, tabs, std::string(v::kTabLabels[i]) + "Tab",
                                          At({0.5f, 0.5f}, {210, 70}, {x, 0}),
-                                         std::string(v::kTabLabels[i]), v::kButton));
+                                         std::string(v::kTabLabels[i]), v::kButton);
+        ui.buttons.push_back(&tab);
+        ui.tabImages.push_back(tab.GetComponent<engine::Image>());
+        engine::Image& mark = MakeImage(world, tab.gameObject(), "OpenMark",
+                                        {{0, 0}, {1, 0}, {0.5f, 0}, {0, -8}, {0, 6}}, v::kTitle);
+        mark.raycastTarget = false;
+        ui.tabMarks.push_back(&mark.gameObject());
         ui.panels.push_back(
             &MakeImage(world, area, panelNames[i], Fill(), v::kPanelBackground).gameObject());
     }
@@ -247,6 +257,34 @@ void BuildTimePanel(engine::World& world, GameObject& hud, GameHud& out) {
     out.timePanel = &panel;
 }
 
+// The big centred texts over the field: the wave banner and "Paused".
+void BuildFieldNotices(engine::World& world, GameObject& hud, HudParts& ui, GameHud& out) {
+    const float x = (1920 - v::kSidebarWidth) * 0.5f;
+    WaveBanner& banner = hud.AddComponent<WaveBanner>();
+    banner.waveZoom = ui.waveZoom;
+    banner.label = &MakeLabel(world, hud, "WaveBanner",
+                              Corner({0, 1}, {0.5f, 0.5f}, {1000, 110}, {x, -v::kFieldTop - 90}),
+                              "", 84, v::kTitle);
+    banner.seconds = v::kWaveBannerSeconds;
+    engine::Text& paused =
+        MakeLabel(world, hud, "PausedLabel", Corner({0, 0}, {0.5f, 0.5f}, {600, 110}, {x, 150}),
+                  "Paused", 76);
+    paused.gameObject().SetActive(false);
+
+    HudMarks& marks = hud.AddComponent<HudMarks>();
+    marks.panels = ui.panels;
+    marks.tabs = ui.tabImages;
+    marks.tabMarks = ui.tabMarks;
+    for (size_t i = 0; i < out.timeButtons.size(); ++i) {
+        marks.speeds[i] =
+            out.timeButtons[i] ? out.timeButtons[i]->GetComponent<engine::Image>() : nullptr;
+        marks.amounts[i] = out.timeAmounts[i];
+    }
+    marks.paused = &paused.gameObject();
+    marks.on = v::kButton;
+    marks.off = v::kButtonIdle;
+}
+
 // A full-screen backdrop that takes every press, with a dialog box in the middle.
 GameObject& BuildModal(engine::World& world, GameObject& hud, std::string name, Vec2 size) {
     GameObject& modal =
@@ -272,13 +310,25 @@ void BuildLeavePanel(engine::World& world, GameObject& hud, GameHud& out) {
 }
 
 void BuildRecapPanel(engine::World& world, GameObject& hud, GameHud& out) {
-    GameObject& modal = BuildModal(world, hud, "RecapMenu", {940, 460});
+    GameObject& modal = BuildModal(world, hud, "RecapMenu", {940, 640});
     RecapMenu& recap = modal.AddComponent<RecapMenu>();
     GameObject& dialog = *modal.FindChild("Dialog");
     MakeLabel(world, dialog, "Title", At({0.5f, 1}, {880, 90}, {0, -70}), "Firewall Destroyed", 56,
               v::kTitle);
-    MakeLabel(world, dialog, "Message", At({0.5f, 0.5f}, {880, 140}, {0, 20}),
+    MakeLabel(world, dialog, "Message", At({0.5f, 1}, {880, 110}, {0, -175}),
               "The mission is over. Your Bitcoin for the waves you held has been paid.", 34);
+    // What the mission did, beside the texts above.
+    RecapSummary& summary = modal.AddComponent<RecapSummary>();
+    const auto line = [&](const char* name, float x, float y, engine::Color c) {
+        return &MakeLabel(world, dialog, name, At({0.5f, 1}, {420, 50}, {x, y}), "", 32, c);
+    };
+    summary.waves = line("RecapWaves", -215, -265, {1, 1, 1, 1});
+    summary.kills = line("RecapKills", 215, -265, {1, 1, 1, 1});
+    summary.paid = line("RecapPaid", -215, -325, v::kTitle);
+    summary.loot = line("RecapLoot", 215, -325, {1, 1, 1, 1});
+    summary.best = &MakeLabel(world, dialog, "RecapBest", At({0.5f, 1}, {600, 60}, {0, -395}),
+                              "New best!", 44, v::kNewBest);
+    summary.best->gameObject().SetActive(false);
     engine::Button& back =
         MakeButton(world, dialog, "BackToHubButton", At({0.5f, 0}, {400, 100}, {0, 80}),
                    "Back to Hub", v::kButton);
@@ -301,6 +351,10 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     MakeImage(world, hud, "Sidebar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {v::kSidebarWidth, 0}},
               v::kSidebar)
         .raycastTarget = false;
+    // The top rows stand on a band of their own, so no enemy walks under them.
+    MakeImage(world, hud, "TopBand",
+              {{0, 1}, {1, 1}, {0, 1}, {0, 0}, {-v::kSidebarWidth, v::kFieldTop - 10}}, v::kTopBand)
+        .raycastTarget = false;
     // The part of the screen the field is framed in (the camera's FieldFraming reads it).
     out.fieldArea = &MakeRect(world, hud, "FieldArea",
                               {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-v::kSidebarWidth, -v::kFieldTop}});
@@ -310,6 +364,7 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     BuildWaveLabels(world, hud, ui);
     BuildMenus(world, hud, ui, out);
     BuildTimePanel(world, hud, out);
+    BuildFieldNotices(world, hud, ui, out);
 
     engine::Button& options = MakeButton(
         world, hud, "OptionButton",
@@ -366,6 +421,9 @@ GameCamera& AddGameCamera(GameObject& camera, GameObject* fieldArea) {
         framing.area = fieldArea->GetComponent<engine::RectTransform>();
         framing.radius = v::kFieldRadius;
     }
+    // After the placing and the framing, so the wobble is not undone.
+    CameraShake& shake = camera.AddComponent<CameraShake>();
+    if (TowerGlow* glow = camera.world().FindObjectOfType<TowerGlow>()) glow->shake = &shake;
     return c;
 }
 

@@ -43,6 +43,10 @@ inline constexpr float kWaveZoomPeak = 1.5f;
 inline const engine::Color kPanelBackground = engine::Color::FromBytes(16, 24, 40, 200);
 inline const engine::Color kRowBackground = engine::Color::FromBytes(32, 44, 68, 220);
 inline const engine::Color kButton = engine::Color::FromBytes(40, 170, 255);
+// A tab that is not open, a speed that is not chosen.
+inline const engine::Color kButtonIdle = engine::Color::FromBytes(40, 70, 110);
+inline const engine::Color kNewBest = engine::Color::FromBytes(120, 255, 140);
+inline constexpr float kWaveBannerSeconds = 1.6f;  // engine time
 inline const engine::Color kBuyButton = engine::Color::FromBytes(40, 190, 110);
 inline const engine::Color kSellButton = engine::Color::FromBytes(240, 170, 40);
 inline const engine::Color kLeaveButton = engine::Color::FromBytes(220, 70, 60);
@@ -62,6 +66,7 @@ inline constexpr float kTopRow = 72;
 inline constexpr float kSidebarWidth = 750;
 inline constexpr float kFieldTop = 250;
 inline const engine::Color kSidebar = engine::Color::FromBytes(12, 16, 26);
+inline const engine::Color kTopBand = engine::Color::FromBytes(12, 16, 26, 235);
 // The centre of the top row's middle block (bar, wave and incoming), from the left edge.
 inline constexpr float kTopCentre = 845;
 
