@@ -42,9 +42,9 @@ const Mesh& Cone() {
 // A segmented worm: a head and three shrinking segments trailing behind.
 void Worm(Mesh& m) {
     for (int i = 0; i < 4; ++i) {
-        const float s = 0.42f - 0.07f * float(i);
+        const float s = 0.62f - 0.1f * float(i);
         engine::AppendMesh(m, Sphere(),
-                           At({0, -0.5f + s * 0.5f, 0.28f - 0.24f * float(i)}, Vec3(s)));
+                           At({0, -0.5f + s * 0.5f, 0.22f - 0.26f * float(i)}, Vec3(s)));
     }
     engine::AppendMesh(m, Cone(), At({0.08f, -0.12f, 0.4f}, Vec3(0.05f, 0.16f, 0.05f)));
     engine::AppendMesh(m, Cone(), At({-0.08f, -0.12f, 0.4f}, Vec3(0.05f, 0.16f, 0.05f)));
@@ -52,8 +52,8 @@ void Worm(Mesh& m) {
 
 // A wooden horse: box body on four legs, neck and head up front.
 void Trojan(Mesh& m) {
-    engine::AppendMesh(m, Box(), At({0, 0.0f, -0.05f}, {0.45f, 0.3f, 0.7f}));
-    for (float x : {-0.17f, 0.17f})
+    engine::AppendMesh(m, Box(), At({0, 0.0f, -0.05f}, {0.55f, 0.3f, 0.7f}));
+    for (float x : {-0.22f, 0.22f})
         for (float z : {-0.3f, 0.2f})
             engine::AppendMesh(m, Box(), At({x, -0.32f, z}, {0.1f, 0.36f, 0.1f}));
     engine::AppendMesh(m, Box(), At({0, 0.22f, 0.28f}, {0.2f, 0.4f, 0.16f}, 0, 20));

@@ -1,4 +1,4 @@
-// One procedural mesh per enemy kind, each inside a unit box centred on the origin and facing
+// One procedural mesh per enemy kind, each about a unit box round the origin and facing
 // +Z, so the kinds read apart by shape as well as colour.
 #pragma once
 

@@ -73,6 +73,7 @@ GameObject& BuildCombatTextTemplate(engine::World& world) {
     GameObject& root = world.CreateObject(kCombatTextPrefab);
     root.transform.localScale = {v::kCombatTextScale, v::kCombatTextScale, v::kCombatTextScale};
     GameObject& label = world.CreateObject("Text", &root);
+    label.transform.localPosition = {0, v::kCombatTextLift / v::kCombatTextScale, 0};
     label.AddComponent<engine::RectTransform>().sizeDelta = v::kCombatTextSize;
     auto& text = label.AddComponent<engine::Text>();
     text.worldSpace = true;

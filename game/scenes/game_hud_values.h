@@ -75,8 +75,11 @@ inline constexpr float kTopCentre = 845;
 inline const engine::Color kCombatTextMain = engine::Color::FromBytes(255, 235, 4);
 inline const engine::Color kCombatTextCritical{1, 0, 0, 1};
 inline constexpr int kCombatTextFontSize = 32;
-inline constexpr float kCombatTextScale =
-    0.045f;  // world units per reference unit: readable from the mission camera
+// World units per reference unit: from the mission camera a size-32 number reads about 30
+// pixels tall at 720p.
+inline constexpr float kCombatTextScale = 0.03f;
+// A damage number starts this far above the enemy's feet, clear of the body.
+inline constexpr float kCombatTextLift = 1.6f;
 inline constexpr engine::Vec2 kCombatTextSize{300, 80};
 inline constexpr engine::Vec2 kCombatIconSize{90, 90};
 inline constexpr float kDamageTextRise = 3;         // units per second, straight up

@@ -41,7 +41,7 @@ struct EnemyTemplate {
 };
 inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
     // quick and weak: the bulk of a wave
-    {EnemyType::Worm, "Worm", 0.8f, 0.75f, 0.01f, 11.0f, 0.9f, {0.35f, 0.95f, 0.35f, 1}},
+    {EnemyType::Worm, "Worm", 0.8f, 0.75f, 0.01f, 11.0f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
     // an ordinary soldier
     {EnemyType::Trojan, "Trojan", 1.9f, 0.55f, 0.01f, 17.0f, 1.2f, {0.95f, 0.6f, 0.2f, 1}},
     // slips in fast and bites often
