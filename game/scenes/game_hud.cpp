@@ -20,6 +20,7 @@
 #include "game/ui/game_ui.h"
 #include "game/ui/mission_looks.h"
 #include "game/ui/recap_menu.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -169,12 +170,26 @@ StatContainer& BuildStatRow(engine::World& world, GameObject& panel, Stat stat) 
                   RowAt(kStatRowGap + float(i) * (kRowHeight + kStatRowGap), kRowHeight),
                   v::kRowBackground)
             .gameObject();
-    MakeLabel(world, row, "Name", InRow(14, 190), std::string(name), v::kRowFont, {1, 1, 1, 1},
+    // Two lines: name, level and value above; what the stat does and the next level below.
+    const auto top = [](float x, float w) { return Corner({0, 1}, {0, 1}, {w, 36}, {x, -3}); };
+    const auto low = [](float x, float w) { return Corner({0, 0}, {0, 0}, {w, 28}, {x, 3}); };
+    MakeLabel(world, row, "Name", top(14, 190), std::string(name), v::kRowFont, {1, 1, 1, 1},
               engine::TextAlign::Left);
-    MakeButton(world, row, "BuyButton", Corner({1, 0.5f}, {1, 0.5f}, {190, 56}, {-8, 0}), "Buy",
-               v::kBuyButton, v::kRowFont);
-    MakeLabel(world, row, "Level", InRow(210, 110), "Lv. 0", v::kRowFont, v::kCaption);
-    MakeLabel(world, row, "Value", InRow(326, 110), "", v::kRowFont);
+    engine::Button& buy =
+        MakeButton(world, row, "BuyButton", Corner({1, 0.5f}, {1, 0.5f}, {190, 56}, {-8, 0}), "Buy",
+                   v::kBuyButton, v::kRowFont);
+    MakeLabel(world, row, "Level", top(210, 110), "Lv. 0", v::kRowFont, v::kCaption);
+    MakeLabel(world, row, "Value", top(326, 110), "", v::kRowFont);
+    // Added after the row's four label slots, so the slots keep their order.
+    MakeLabel(world, row, "Blurb", low(14, 300), std::string(v::kStatBlurbs[size_t(i)]),
+              v::kBlurbFont, v::kCaption, engine::TextAlign::Left);
+    StatPreview& preview = row.AddComponent<StatPreview>();
+    preview.stat = stat;
+    preview.next = &MakeLabel(world, row, "Next", low(326, 110), "", v::kBlurbFont, v::kNextValue);
+    StatAffordLook& afford = row.AddComponent<StatAffordLook>();
+    afford.stat = stat;
+    afford.button = buy.GetComponent<engine::Image>();
+    afford.price = buy.gameObject().FindChild("Label")->GetComponent<engine::Text>();
     StatContainer& c = row.AddComponent<StatContainer>();
     c.stat = stat;
     return c;

@@ -57,6 +57,13 @@ inline const engine::Color kCaption = engine::Color::FromBytes(170, 190, 220);
 inline constexpr float kLabelFont = 34;
 inline constexpr float kCaptionFont = 26;
 inline constexpr float kRowFont = 28;
+inline constexpr float kBlurbFont = 20;
+inline const engine::Color kNextValue = engine::Color::FromBytes(120, 255, 140);
+// What each stat does, in Stat order, under the stat's name.
+inline constexpr std::array<std::string_view, 8> kStatBlurbs{
+    "Damage of each shot",       "How far the tower shoots",  "Seconds between shots",
+    "Most hit points",           "Hit points healed per 5 s", "Chance of a critical hit",
+    "Extra % of a critical hit", "Chance a kill drops loot"};
 // Widgets stay clear of the 45-pixel edge strips that turn the camera.
 inline constexpr float kEdgeMargin = 70;
 // The top row starts below the advert banner's strip (56 high).

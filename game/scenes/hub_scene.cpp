@@ -30,6 +30,7 @@
 #include "game/services/settings.h"
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -154,6 +155,10 @@ void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console)
         c.panelGoldText = menu.balance;
         c.statIcon = &icon;
         c.levelUpBtn = &buy;
+        StatAffordLook& afford = row.AddComponent<StatAffordLook>();
+        afford.stat = Stat(s);
+        afford.button = buy.GetComponent<engine::Image>();
+        afford.price = c.bitcoinCostText;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/scenes/game_values.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/mission_looks.h"
+#include "game/ui/pop_up_manager.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace {
@@ -258,5 +259,42 @@ TEST_P(MissionFall, TheFallExplodesBehindTheRecapWhichSaysWhatTheMissionDid) {
 
 INSTANTIATE_TEST_SUITE_P(Records, MissionFall,
                          ::testing::Values(FallCase{0, true}, FallCase{50, false}));
+
+}  // namespace
+
+namespace {
+
+// An upgrade the player cannot afford looks unavailable, yet pressing it still refuses with
+// the pop-up; the row previews the next level's value.
+TEST_F(MissionLooks, AnUnaffordableUpgradeLooksUnavailableAndTheRowPreviewsTheNextLevel) {
+    StartMission();
+    StopDirector();
+    int& bitcoin = tower().Currencies[Index(Currency::Bitcoin)];
+    bitcoin = 74;
+    engine.Step();
+    GameObject& row = *world().Find("StatRow_Range");
+    engine::Image& button = *row.FindChild("BuyButton")->GetComponent<engine::Image>();
+    engine::Text& price =
+        *row.FindChild("BuyButton")->FindChild("Label")->GetComponent<engine::Text>();
+    engine::Text& next = *row.FindChild("Next")->GetComponent<engine::Text>();
+    const engine::Color dimmed = button.color;
+    const engine::Color red = price.color;
+    EXPECT_EQ(next.text, "\u2192 12.75");
+    bitcoin = 75;
+    engine.Step();
+    EXPECT_GT(button.color.g, dimmed.g) << "affordable: full colour";
+    EXPECT_NE(price.color, red);
+    ASSERT_TRUE(driver.ClickButton("Upgrades"));
+    ASSERT_TRUE(driver.Click(row.FindChild("BuyButton")));
+    engine.Step();
+    EXPECT_EQ(tower().TowerStats[Index(Stat::Range)], 1);
+    EXPECT_EQ(next.text, "\u2192 13");
+    EXPECT_EQ(button.color, dimmed) << "0 Bitcoin left";
+    EXPECT_EQ(price.color, red);
+    // Still pressable: the row's own refusal.
+    ASSERT_TRUE(driver.Click(row.FindChild("BuyButton")));
+    EXPECT_TRUE(PopUpManager::Instance->shown());
+    EXPECT_EQ(tower().TowerStats[Index(Stat::Range)], 1);
+}
 
 }  // namespace

@@ -1,0 +1,51 @@
+// Row looks: affordability and the next level's value, redrawn when what they show changes.
+#include "game/ui/row_looks.h"
+
+#include "engine/ui/graphic.h"
+#include "game/economy/stats_helper.h"
+#include "game/progress/the_tower.h"
+
+namespace {
+int Level(Stat stat) {
+    const TheTower* tower = TheTower::Instance;
+    const size_t i = size_t(Index(stat));
+    return tower && i < tower->TowerStats.size() ? tower->TowerStats[i] : 0;
+}
+}  // namespace
+
+void StatAffordLook::Start() {
+    if (button) buttonColour_ = button->color;
+    if (price) priceColour_ = price->color;
+}
+
+void StatAffordLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!tower || !stats || tower->Currencies.empty()) return;
+    const int level = Level(stat);
+    // At the top there is nothing to buy; the row itself shows that.
+    const bool top = level >= stats->GetStatMaxLevel(stat);
+    const bool can =
+        top || int64_t(tower->Currencies[Index(Currency::Bitcoin)]) >= stats->GetPrice(level);
+    if (drawn_ && can == affordable_) return;
+    drawn_ = true;
+    affordable_ = can;
+    if (button) {
+        const float k = can ? 1.0f : dim;
+        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
+                         buttonColour_.a};
+    }
+    if (price) price->color = can ? priceColour_ : priceShort;
+}
+
+void StatPreview::Update() {
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!next || !stats) return;
+    const int level = Level(stat);
+    if (level == shownLevel_) return;
+    shownLevel_ = level;
+    if (level >= stats->GetStatMaxLevel(stat))
+        next->text.clear();
+    else
+        next->text = "\u2192 " + StatsHelper::ToReadable(stats->GetStatValue(stat, level + 1));
+}
