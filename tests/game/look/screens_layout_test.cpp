@@ -1,0 +1,182 @@
+// Every screen of the game at 1280x720 and 1920x1080: the title screen, the hub and each
+// station's menu, the mission at wave 30 with a strong record (each tab, the leave panel) and
+// the recap. Each fails when a text runs out of its box or two widgets overlap. With
+// FD_PICTURES_DIR naming a folder, the pictures are written there too.
+#ifdef FD_HAVE_SDL_BACKEND
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/driver.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/ui.h"
+#include "game/mission/game_manager.h"
+#include "game/progress/the_tower.h"
+#include "game/scenes/scenes.h"
+#include "game/ui/hub_manager.h"
+#include "game/ui/hub_object.h"
+#include "tests/game/look/layout_check.h"
+#include "tests/game/recording_games_service.h"
+
+namespace {
+
+using engine::Vec2;
+
+class ScreensLayout : public ::testing::TestWithParam<Vec2> {
+  protected:
+    engine::HeadlessPlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    gametest::RecordingGamesService service;
+    std::unique_ptr<engine::SdlPlatform> pictures;  // only with FD_PICTURES_DIR
+    std::string folder;
+
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        GamesService::SetInstance(&service);
+        platform.SetScreenSize(GetParam());
+        engine = std::make_unique<engine::Engine>(platform, 7);
+        driver = std::make_unique<engine::HeadlessDriver>(*engine, platform);
+        RegisterGameScenes(*engine);
+        engine->LoadSceneNow(kStartupScene);
+        engine->Step();
+        if (const char* dir = std::getenv("FD_PICTURES_DIR"); dir && *dir) {
+            folder = dir;
+            std::filesystem::create_directories(folder);
+            pictures = std::make_unique<engine::SdlPlatform>();
+            engine::SdlPlatformOptions o;
+            o.offscreen = true;
+            o.audio = false;
+            o.width = int(GetParam().x);
+            o.height = int(GetParam().y);
+            std::string error;
+            if (!pictures->Open(o, &error)) pictures.reset();
+        }
+    }
+    void TearDown() override {
+        driver.reset();
+        engine.reset();
+        if (pictures) pictures->Close();
+        GamesService::SetInstance(nullptr);
+        engine::Log::SetQuiet(false);
+    }
+    TheTower& tower() { return *TheTower::Instance; }
+
+    // Checks the screen as it stands and, when asked, writes its picture.
+    void Check(const std::string& name) {
+        const engine::FontAtlas* font = looktest::GameFont();
+        ASSERT_NE(font, nullptr) << "the game's font is missing";
+        const Vec2 size = GetParam();
+        const std::string shot =
+            name + "-" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        for (const std::string& fault :
+             looktest::CheckLayout(engine->world(), engine->ui(), size, *font))
+            ADD_FAILURE() << shot << ": " << fault;
+        if (pictures) {
+            std::string error;
+            EXPECT_TRUE(engine::SaveScreenshot(*pictures, engine->world(),
+                                               folder + "/" + shot + ".png", &error))
+                << error;
+        }
+    }
+};
+
+TEST_P(ScreensLayout, TitleScreenAndHubStations) {
+    engine->RunSteps(120);
+    Check("menu");
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    Check("hub");
+    for (const char* station :
+         {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
+        HubManager& hub = *HubManager::Instance;
+        HubObject* object = engine->world().Find(station)->GetComponent<HubObject>();
+        ASSERT_NE(object, nullptr) << station;
+        object->FadeMenu(true);
+        hub.SetDesiredWayPoint(object->waypoint);
+        engine->RunSteps(150);
+        Check(std::string("hub-") + station);
+        object->FadeMenu(false);
+        hub.SetDesiredWayPoint(hub.defaultCameraWayPoint);
+        engine->RunSteps(150);
+    }
+}
+
+TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
+    engine->RunSteps(60);
+    for (auto& level : tower().TowerStats) level = 60;
+    tower().Currencies[0] = 1234567;
+    tower().Currencies[1] = 4321;
+    tower().StartingLevel = 30;
+    engine->LoadScene("Game");
+    engine->RunSteps(600);
+    for (const char* tab : {"Loot", "Abilities", "Upgrades"}) {
+        ASSERT_TRUE(driver->ClickButton(tab)) << tab;
+        engine->Step();
+        Check(std::string("mission-") + tab);
+    }
+    ASSERT_TRUE(driver->ClickButton("Options"));
+    engine->Step();
+    Check("mission-leave");
+    ASSERT_TRUE(driver->ClickButton("Keep Playing"));
+    tower().Hitpoint = -1;
+    GameManager::Instance->OnTowerDeath();
+    engine->RunSteps(60);
+    Check("mission-recap");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
+
+// The check itself: a label made too narrow, and a button moved onto another, are caught.
+TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
+    engine::HeadlessPlatform platform;
+    gametest::RecordingGamesService service;
+    GamesService::SetInstance(&service);
+    engine::Log::SetQuiet(true);
+    {
+        engine::Engine engine(platform, 7);
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(kStartupScene);
+        engine.Step();
+        engine.LoadScene("Game");
+        engine.RunSteps(10);
+        const engine::FontAtlas* font = looktest::GameFont();
+        ASSERT_NE(font, nullptr);
+        const Vec2 size(1280, 720);
+        EXPECT_TRUE(looktest::CheckLayout(engine.world(), engine.ui(), size, *font).empty());
+
+        auto* caption =
+            engine.world().Find("EnemiesCaption")->GetComponent<engine::RectTransform>();
+        const Vec2 wide = caption->sizeDelta;
+        caption->sizeDelta.x = 40;
+        auto faults = looktest::CheckLayout(engine.world(), engine.ui(), size, *font);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find("\"Incoming\" runs out of its box"), std::string::npos)
+            << faults[0];
+        caption->sizeDelta = wide;
+
+        auto* options = engine.world().Find("OptionButton")->GetComponent<engine::RectTransform>();
+        options->anchoredPosition.y -= 90;  // onto the time controls
+        faults = looktest::CheckLayout(engine.world(), engine.ui(), size, *font);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(faults[0].find("buttons overlap: "), std::string::npos) << faults[0];
+    }
+    engine::Log::SetQuiet(false);
+    GamesService::SetInstance(nullptr);
+}
+
+}  // namespace
+
+#endif  // FD_HAVE_SDL_BACKEND
