@@ -179,16 +179,20 @@ void BuildLootMenu(World& world, const Menu& menu) {
         std::string icon;
         if (stats && size_t(l) < stats->lootSprites.size()) icon = stats->lootSprites[size_t(l)];
         MakeImage(world, row, "Icon", InRow(14, 48, 48), kWhite, icon).raycastTarget = false;
-        MakeLabel(world, row, "Name", InRow(74, 250), name, look::kRowFont, kWhite,
-                  engine::TextAlign::Left);
+        MakeLabel(world, row, "Name", Corner({0, 1}, {0, 1}, {250, 36}, {74, -2}), name,
+                  look::kRowFont, kWhite, engine::TextAlign::Left);
+        LootUnitPrice& unit = row.AddComponent<LootUnitPrice>();
+        unit.loot = Loot(l);
+        unit.label = &MakeLabel(world, row, "UnitPrice", Corner({0, 0}, {0, 0}, {250, 28}, {74, 2}),
+                                "", 20, look::kCaption, engine::TextAlign::Left);
         engine::Text& amount = MakeLabel(world, row, "Amount", InRow(320, 130), "x0",
                                          look::kRowFont, look::kTitle, engine::TextAlign::Left);
         engine::Button& up = MakeButton(world, row, "ConvertUpButton", FromRight(10, 120, 58),
-                                        "Up\n10:5", look::kButton, 20);
+                                        "Up\n10 \u2192 5", look::kButton, 20);
         engine::Button& sell = MakeButton(world, row, "SellButton", FromRight(140, 210, 58),
                                           "Sell\nx0", look::kSellButton, 22);
         engine::Button& down = MakeButton(world, row, "ConvertDownButton", FromRight(360, 120, 58),
-                                          "Down\n10:20", look::kButton, 20);
+                                          "Down\n10 \u2192 20", look::kButton, 20);
         LootMenuContainer& c = row.AddComponent<LootMenuContainer>();
         c.loot = Loot(l);
         c.lootAmount = &amount;

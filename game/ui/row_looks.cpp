@@ -1,6 +1,8 @@
 // Row looks: affordability and the next level's value, redrawn when what they show changes.
 #include "game/ui/row_looks.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
@@ -48,4 +50,23 @@ void StatPreview::Update() {
         next->text.clear();
     else
         next->text = "\u2192 " + StatsHelper::ToReadable(stats->GetStatValue(stat, level + 1));
+}
+
+void LootUnitPrice::Update() {
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!label || !stats) return;
+    const int price = stats->GetLootPricePerUnit(loot);
+    if (price == shown_) return;
+    shown_ = price;
+    label->text = StatsHelper::ToReadable(price) + " Bitcoin each";
+}
+
+void QualityMarks::Update() {
+    const int level = world().qualityLevel();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool current = int(i) == level;
+        if (buttons[i]) buttons[i]->color = current ? on : off;
+        if (i < marks.size() && marks[i] && marks[i]->activeSelf() != current)
+            marks[i]->SetActive(current);
+    }
 }

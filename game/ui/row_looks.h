@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/ui/color.h"
 #include "game/progress/game_types.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -45,4 +47,27 @@ class StatPreview : public engine::Component {
 
   private:
     int shownLevel_ = -1;
+};
+
+// On a vault row: "N Bitcoin each", the kind's unit price, which research can raise.
+class LootUnitPrice : public engine::Component {
+  public:
+    Loot loot = Loot::Emails;
+    engine::Text* label = nullptr;
+
+    void Update() override;
+
+  private:
+    int shown_ = -1;
+};
+
+// On a panel of choices (the quality levels): the current choice is bright and underlined.
+class QualityMarks : public engine::Component {
+  public:
+    std::vector<engine::Image*> buttons;     // by level
+    std::vector<engine::GameObject*> marks;  // by level
+    engine::Color on{1, 1, 1, 1};
+    engine::Color off{0.5f, 0.5f, 0.5f, 1};
+
+    void Update() override;
 };

@@ -19,6 +19,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
 #include "game/mission/game_manager.h"
+#include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/hub_manager.h"
@@ -69,6 +70,11 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
         engine::Log::SetQuiet(false);
     }
     TheTower& tower() { return *TheTower::Instance; }
+    // The title menu shows after a touch on an empty part of the screen, then its fade-in.
+    void ShowTitleMenu() {
+        driver->Hold(GetParam() * Vec2(0.78f, 0.83f), 1);
+        engine->RunSteps(61);
+    }
 
     // Checks the screen as it stands and, when asked, writes its picture.
     void Check(const std::string& name) {
@@ -92,6 +98,12 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
 TEST_P(ScreensLayout, TitleScreenAndHubStations) {
     engine->RunSteps(120);
     Check("menu");
+    ShowTitleMenu();
+    Check("menu-shown");
+    ASSERT_TRUE(driver->ClickButton("Graphics"));
+    engine->RunSteps(30);
+    Check("menu-graphics");
+    ASSERT_TRUE(driver->ClickButton("Close"));
     engine->LoadScene("Hub");
     engine->RunSteps(120);
     Check("hub");
@@ -108,6 +120,35 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
         hub.SetDesiredWayPoint(hub.defaultCameraWayPoint);
         engine->RunSteps(150);
     }
+}
+
+// The marks that tell the current choice and the prices apart, read on the real screens.
+TEST_P(ScreensLayout, TheQualityPanelMarksTheLevelAndTheVaultShowsUnitPrices) {
+    engine->RunSteps(120);
+    ShowTitleMenu();
+    ASSERT_TRUE(driver->ClickButton("Graphics"));
+    ASSERT_TRUE(driver->ClickButton("Simple"));
+    engine->Step();
+    engine::World& world = engine->world();
+    const auto marked = [&](const char* button) {
+        return world.Find(button)->FindChild("CurrentMark")->activeSelf();
+    };
+    EXPECT_TRUE(marked("SimpleButton"));
+    EXPECT_FALSE(marked("FantasticButton"));
+    ASSERT_TRUE(driver->ClickButton("Fantastic"));
+    engine->Step();
+    EXPECT_TRUE(marked("FantasticButton"));
+    EXPECT_FALSE(marked("SimpleButton"));
+    ASSERT_TRUE(driver->ClickButton("Close"));
+
+    engine->LoadScene("Hub");
+    engine->RunSteps(3);
+    engine::GameObject* row = world.Find("LootMenuRow_IpAddresses");
+    ASSERT_NE(row, nullptr);
+    const StatsHelper& stats = *StatsHelper::Instance;
+    EXPECT_EQ(row->FindChild("UnitPrice")->GetComponent<engine::Text>()->text,
+              StatsHelper::ToReadable(stats.GetLootPricePerUnit(Loot::IpAddresses)) +
+                  " Bitcoin each");
 }
 
 TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
