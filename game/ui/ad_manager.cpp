@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@
 #include "game/progress/the_tower.h"
 #include "game/ui/hud_link.h"
 #include "game/ui/pop_up_manager.h"
+#include "game/ui/toaster.h"
 
 AdManager* AdManager::Instance = nullptr;
 
@@ -104,11 +106,13 @@ void AdManager::PayReward() {
     if (currentCurrency == ::Currency::Ethereum) {
         int32_t& eth = tower->Currencies[size_t(Index(::Currency::Ethereum))];
         eth = SaturatingAdd(eth, ETHEREUM_REWARD);
+        Toaster::Notify("Video reward: +" + std::to_string(ETHEREUM_REWARD) + " Ethereum");
     } else {
         int level = 0;
         for (int32_t l : tower->TowerStats) level = std::max(level, int(l));
         int32_t& btc = tower->Currencies[size_t(Index(::Currency::Bitcoin))];
         btc = SaturatingAdd(btc, BitcoinReward(level));
+        Toaster::Notify("Video reward: +" + std::to_string(BitcoinReward(level)) + " Bitcoin");
     }
     hud::UpdateCurrenciesText();
 }

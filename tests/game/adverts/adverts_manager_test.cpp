@@ -11,6 +11,7 @@
 #include "game/progress/vorn_time.h"
 #include "game/services/settings.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/toaster.h"
 #include "tests/game/adverts/adverts_fixture.h"
 
 namespace {
@@ -79,6 +80,8 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
         {"failed", End::Fail, Currency::Ethereum, 0, 0, true},
     };
     OpenAbilityBay();
+    ASSERT_NE(Toaster::Instance, nullptr);
+    Toaster::Instance->seconds = 60;  // still shown when each case looks
     for (const Case& c : cases) {
         // Each case starts with both videos ready and a closed pop-up.
         for (BaseAbility* a : AbilityManager::Instance->Abilities) a->lastCast = 0;
@@ -104,6 +107,15 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
         }
         EXPECT_EQ(Balance(Currency::Bitcoin) - btc, c.bitcoin) << c.name;
         EXPECT_EQ(Balance(Currency::Ethereum) - eth, c.ethereum) << c.name;
+        if (c.end == End::Watch) {
+            // The reward is announced.
+            engine::GameObject* toast = Toaster::Instance ? Toaster::Instance->shown() : nullptr;
+            ASSERT_NE(toast, nullptr) << c.name;
+            EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text,
+                      c.bitcoin ? "Video reward: +" + std::to_string(c.bitcoin) + " Bitcoin"
+                                : "Video reward: +" + std::to_string(c.ethereum) + " Ethereum")
+                << c.name;
+        }
         EXPECT_EQ(AdErrorShown(), c.adError) << c.name;
         const Ability a = c.currency == Currency::Ethereum ? Ability::RewardedAdEthereum
                                                            : Ability::RewardedAdBitcoin;
