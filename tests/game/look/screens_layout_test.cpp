@@ -10,16 +10,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/headless/driver.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
-#include "game/mission/game_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/hub_manager.h"
@@ -146,9 +149,53 @@ TEST_P(ScreensLayout, TheQualityPanelMarksTheLevelAndTheVaultShowsUnitPrices) {
     engine::GameObject* row = world.Find("LootMenuRow_IpAddresses");
     ASSERT_NE(row, nullptr);
     const StatsHelper& stats = *StatsHelper::Instance;
-    EXPECT_EQ(row->FindChild("UnitPrice")->GetComponent<engine::Text>()->text,
-              StatsHelper::ToReadable(stats.GetLootPricePerUnit(Loot::IpAddresses)) +
-                  " Bitcoin each");
+    EXPECT_EQ(
+        row->FindChild("UnitPrice")->GetComponent<engine::Text>()->text,
+        StatsHelper::ToReadable(stats.GetLootPricePerUnit(Loot::IpAddresses)) + " Bitcoin each");
+}
+
+// The stations' floating names: one size at any depth, readable, apart from each other, and
+// out of the way while a menu is up.
+TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    engine::World& world = engine->world();
+    engine::Camera& camera = *engine::Camera::Main(world);
+    const Vec2 size = GetParam();
+    camera.aspect = size.x / size.y;
+    engine->ui().Layout(size);
+    const float scale = engine->ui().scaleFactor();
+    std::vector<std::pair<std::string, engine::Rect>> boxes;
+    for (const auto& o : world.objects()) {
+        const auto* text = o->GetComponent<engine::Text>();
+        if (!text || !text->worldSpace || !o->activeInHierarchy() || text->text.empty()) continue;
+        if (o->name != "Text" || !o->parent() ||
+            o->parent()->name.find("Label") == std::string::npos)
+            continue;
+        EXPECT_TRUE(text->worldFixedSize) << text->text;
+        EXPECT_GE(text->fontSize * scale, 16.0f * size.y / 720) << text->text;
+        const engine::Vec3 v = camera.WorldToViewportPoint(o->transform.position());
+        const Vec2 box = o->GetComponent<engine::RectTransform>()->sizeDelta * scale;
+        boxes.push_back(
+            {text->text, {v.x * size.x - box.x / 2, (1 - v.y) * size.y - box.y / 2, box.x, box.y}});
+    }
+    ASSERT_EQ(boxes.size(), 5u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const engine::Rect& a = boxes[i].second;
+            const engine::Rect& b = boxes[j].second;
+            EXPECT_FALSE(a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax())
+                << boxes[i].first << " and " << boxes[j].first;
+        }
+    HubObject* vault = world.Find("LootVault")->GetComponent<HubObject>();
+    engine::GameObject* name = world.Find("LootVaultLabel");
+    ASSERT_NE(name, nullptr);
+    vault->FadeMenu(true);
+    engine->RunSteps(30);
+    EXPECT_FALSE(name->activeInHierarchy());
+    vault->FadeMenu(false);
+    engine->RunSteps(150);
+    EXPECT_TRUE(name->activeInHierarchy());
 }
 
 TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
