@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui.h"
 #include "game/economy/ability_container.h"
@@ -437,6 +438,8 @@ GameCamera& AddGameCamera(GameObject& camera, GameObject* fieldArea) {
         framing.area = fieldArea->GetComponent<engine::RectTransform>();
         framing.radius = v::kFieldRadius;
     }
+    // Past the ground's far edge (seen in tall windows) the sky is the HUD's dark blue.
+    if (auto* eye = camera.GetComponent<engine::Camera>()) eye->clearColor = v::kSky;
     // After the placing and the framing, so the wobble is not undone.
     CameraShake& shake = camera.AddComponent<CameraShake>();
     if (TowerGlow* glow = camera.world().FindObjectOfType<TowerGlow>()) glow->shake = &shake;

@@ -17,6 +17,7 @@ inline const engine::Vec3 kCameraOffset{0, 20.6f, -24.5f};
 // What the field area must show round the tower: the ring of Range at level 0 (12.5), with
 // a little room.
 inline constexpr float kFieldRadius = 13;
+inline const engine::Vec4 kSky{0.05f, 0.07f, 0.11f, 1};
 inline constexpr float kCameraSensitivity = 90;  // degrees per second
 inline constexpr float kCameraStartX = 0;        // degrees
 

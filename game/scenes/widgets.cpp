@@ -2,6 +2,7 @@
 #include "game/scenes/widgets.h"
 
 #include "engine/core/layers.h"
+#include "game/ui/canvas_fit.h"
 
 namespace scenes {
 
@@ -13,6 +14,7 @@ GameObject& MakeUiRoot(engine::World& world) {
     root.layer = engine::Layers::NameToLayer("UI");
     root.AddComponent<engine::Canvas>();
     root.AddComponent<engine::RectTransform>().Stretch();
+    root.AddComponent<CanvasFit>();
     return root;
 }
 

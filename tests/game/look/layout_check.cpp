@@ -156,8 +156,21 @@ std::vector<std::string> CheckLayout(engine::World& world, engine::UiSystem& ui,
             reachable.push_back(b);
             continue;
         }
-        // Covered: by a dialog's backdrop that is fine, by another button it is not.
-        for (const GameObject* o = ui.Raycast(r.center()); o; o = o->parent())
+        // Covered: by a dialog (a panel above that holds the whole button) that is fine, by
+        // another button it is not.
+        const GameObject* hit = ui.Raycast(r.center());
+        bool dialog = false;
+        for (const GameObject* o = hit; o && !dialog; o = o->parent()) {
+            if (IsAncestor(o, &b->gameObject())) break;
+            const auto* panel = o->GetComponent<engine::Image>();
+            const auto* box = o->GetComponent<engine::RectTransform>();
+            if (panel && panel->raycastTarget && box && !o->GetComponent<engine::Button>()) {
+                const Rect p = box->screenRect();
+                dialog = p.x <= r.x && p.y <= r.y && p.xMax() >= r.xMax() && p.yMax() >= r.yMax();
+            }
+        }
+        if (dialog) continue;
+        for (const GameObject* o = hit; o; o = o->parent())
             if (o->GetComponent<engine::Button>()) {
                 faults.push_back("buttons overlap: " + Path(b->gameObject()) + " is under " +
                                  Path(*o));

@@ -173,7 +173,9 @@ TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
             o->parent()->name.find("Label") == std::string::npos)
             continue;
         EXPECT_TRUE(text->worldFixedSize) << text->text;
-        EXPECT_GE(text->fontSize * scale, 16.0f * size.y / 720) << text->text;
+        // 16 pixels at 720p, and as much more as the window is taller; a portrait window
+        // shows the whole interface smaller.
+        if (size.x >= size.y) EXPECT_GE(text->fontSize * scale, 16.0f * size.y / 720) << text->text;
         const engine::Vec3 v = camera.WorldToViewportPoint(o->transform.position());
         const Vec2 box = o->GetComponent<engine::RectTransform>()->sizeDelta * scale;
         boxes.push_back(
@@ -221,7 +223,9 @@ TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
     Check("mission-recap");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080)),
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout,
+                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 600),
+                                           Vec2(3840, 2160), Vec2(600, 900)),
                          [](const auto& info) {
                              return std::to_string(int(info.param.x)) + "x" +
                                     std::to_string(int(info.param.y));

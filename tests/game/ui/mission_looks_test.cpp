@@ -103,7 +103,7 @@ TEST_P(MissionFraming, TheRangeRingFitsTheFreePartAndThingsReadLargeEnough) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionFraming,
                          ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 600),
-                                           Vec2(3840, 2160)),
+                                           Vec2(3840, 2160), Vec2(600, 900)),
                          [](const auto& info) {
                              return std::to_string(int(info.param.x)) + "x" +
                                     std::to_string(int(info.param.y));
