@@ -109,6 +109,7 @@ GameObject& BuildHitEffectTemplate(engine::World& world) {
 void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
     GameObject& box = MakeRect(world, hud, "Currencies",
                                Corner({0, 1}, {0, 1}, {440, 112}, {v::kEdgeMargin, -v::kTopRow}));
+    AddBalanceFlash(world, box);
     ui.currenciesText.assign(size_t(kCurrencyCount), nullptr);
     const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};
     for (int c = 0; c < kCurrencyCount; ++c) {

@@ -217,6 +217,7 @@ engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub) {
                                 Corner({0, 1}, {0, 1}, {460, 130}, {look::kEdgeMargin, -24}),
                                 look::kPanelBackground)
                           .gameObject();
+    AddBalanceFlash(world, box);
     box.GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* bitcoin = nullptr;
     const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};

@@ -3,6 +3,8 @@
 
 #include "engine/core/layers.h"
 #include "game/ui/canvas_fit.h"
+#include "game/ui/effects.h"
+#include "game/ui/flash.h"
 
 namespace scenes {
 
@@ -65,6 +67,23 @@ engine::Button& MakeButton(engine::World& world, GameObject& parent, std::string
     auto& b = o.AddComponent<engine::Button>();
     MakeLabel(world, o, "Label", Fill(), std::move(label), fontSize);
     return b;
+}
+
+void AddBalanceFlash(engine::World& world, GameObject& balance) {
+    constexpr const char* kPrefab = "BalanceFlash";
+    if (!world.HasPrefab(kPrefab))
+        world.RegisterPrefab(kPrefab, [](engine::World& w) -> GameObject& {
+            GameObject& o = w.CreateObject(kPrefab);
+            o.AddComponent<engine::RectTransform>().Stretch();
+            auto& image = o.AddComponent<engine::Image>();
+            image.color = engine::Color::FromBytes(255, 200, 60, 110);
+            image.raycastTarget = false;
+            o.AddComponent<Flash>();
+            return o;
+        });
+    UI_VFX_FromTo& fx = balance.AddComponent<UI_VFX_FromTo>();
+    fx.clickedVFX = kPrefab;
+    fx.origin = &balance;
 }
 
 }  // namespace scenes

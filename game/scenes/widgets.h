@@ -41,4 +41,9 @@ engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, std
                            const Place& place, std::string label, engine::Color background,
                            float fontSize = 36);
 
+// Registers the interface's flash at a balance ("BalanceFlash": a gold glow that fades) and
+// puts a UI_VFX_FromTo on `balance` that shows it there; the game shows it when a reward is
+// paid.
+void AddBalanceFlash(engine::World& world, engine::GameObject& balance);
+
 }  // namespace scenes

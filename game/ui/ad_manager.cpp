@@ -13,6 +13,7 @@
 #include "game/economy/ability_manager.h"
 #include "game/economy/stat_tables.h"
 #include "game/progress/the_tower.h"
+#include "game/ui/effects.h"
 #include "game/ui/hud_link.h"
 #include "game/ui/pop_up_manager.h"
 #include "game/ui/toaster.h"
@@ -115,6 +116,8 @@ void AdManager::PayReward() {
         Toaster::Notify("Video reward: +" + std::to_string(BitcoinReward(level)) + " Bitcoin");
     }
     hud::UpdateCurrenciesText();
+    // A glow at the balance that the reward went to.
+    if (UI_VFX_FromTo* flash = world().FindObjectOfType<UI_VFX_FromTo>()) flash->SpawnClickedVFX();
 }
 
 void AdManager::AdCallFailed(::Currency curr) {

@@ -87,6 +87,7 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
         for (BaseAbility* a : AbilityManager::Instance->Abilities) a->lastCast = 0;
         PopUpManager::Instance->OnClick();
         engine.Step();
+        bool flashed = false;
         const int32_t btc = Balance(Currency::Bitcoin), eth = Balance(Currency::Ethereum);
         if (c.end == End::Fail) ads.FailNextShow();
         RequestVideo(c.currency);
@@ -97,6 +98,11 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
             engine.RunSeconds(LocalAdvertService::VIDEO_SECONDS - 0.1);
             EXPECT_TRUE(manager().videoRunning()) << c.name << ": not before its end";
             EXPECT_EQ(VornTime::Time(), clock) << c.name << ": the game clock stood still";
+            // The step that pays: a glow shows at the balance.
+            const int32_t before = Balance(c.currency);
+            for (int n = 0; n < 600 && Balance(c.currency) == before; ++n) engine.Step();
+            const engine::GameObject* glow = world().Find("BalanceFlash");
+            flashed = glow && glow->parent() == world().Find("Currencies");
             WatchToTheEnd();
         } else if (c.end == End::Skip) {
             engine.RunSeconds(3);
@@ -115,6 +121,7 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
                       c.bitcoin ? "Video reward: +" + std::to_string(c.bitcoin) + " Bitcoin"
                                 : "Video reward: +" + std::to_string(c.ethereum) + " Ethereum")
                 << c.name;
+            EXPECT_TRUE(flashed) << c.name << ": the balance glows when the reward comes";
         }
         EXPECT_EQ(AdErrorShown(), c.adError) << c.name;
         const Ability a = c.currency == Currency::Ethereum ? Ability::RewardedAdEthereum
