@@ -175,7 +175,9 @@ TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
         EXPECT_TRUE(text->worldFixedSize) << text->text;
         // 16 pixels at 720p, and as much more as the window is taller; a portrait window
         // shows the whole interface smaller.
-        if (size.x >= size.y) EXPECT_GE(text->fontSize * scale, 16.0f * size.y / 720) << text->text;
+        if (size.x >= size.y) {
+            EXPECT_GE(text->fontSize * scale, 16.0f * size.y / 720) << text->text;
+        }
         const engine::Vec3 v = camera.WorldToViewportPoint(o->transform.position());
         const Vec2 box = o->GetComponent<engine::RectTransform>()->sizeDelta * scale;
         boxes.push_back(
