@@ -4,6 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
 
@@ -69,4 +71,28 @@ void QualityMarks::Update() {
         if (i < marks.size() && marks[i] && marks[i]->activeSelf() != current)
             marks[i]->SetActive(current);
     }
+}
+
+void AbilityAffordLook::Start() {
+    if (button) buttonColour_ = button->color;
+    if (price) priceColour_ = price->color;
+}
+
+void AbilityAffordLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const BaseAbility* a =
+        AbilityManager::Instance ? AbilityManager::Instance->Get(ability) : nullptr;
+    if (!tower || !a) return;
+    const size_t c = size_t(Index(a->currency));
+    const bool can =
+        a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
+    if (drawn_ && can == affordable_) return;
+    drawn_ = true;
+    affordable_ = can;
+    if (button) {
+        const float k = can ? 1.0f : dim;
+        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
+                         buttonColour_.a};
+    }
+    if (price) price->color = can ? priceColour_ : priceShort;
 }

@@ -71,3 +71,23 @@ class QualityMarks : public engine::Component {
 
     void Update() override;
 };
+
+// On an ability row: like StatAffordLook, for the ability's cost in its own currency.
+class AbilityAffordLook : public engine::Component {
+  public:
+    Ability ability = Ability::BoostMorale;
+    engine::Image* button = nullptr;
+    engine::Text* price = nullptr;
+    engine::Color priceShort = engine::Color::FromBytes(255, 110, 100);
+    float dim = 0.45f;
+
+    void Start() override;
+    void Update() override;
+    bool affordable() const { return affordable_; }
+
+  private:
+    engine::Color buttonColour_{1, 1, 1, 1};
+    engine::Color priceColour_{1, 1, 1, 1};
+    bool affordable_ = true;
+    bool drawn_ = false;
+};

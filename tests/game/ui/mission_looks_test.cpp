@@ -17,6 +17,7 @@
 #include "game/ui/game_camera.h"
 #include "game/ui/mission_looks.h"
 #include "game/ui/pop_up_manager.h"
+#include "game/ui/row_looks.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace {
@@ -295,6 +296,36 @@ TEST_F(MissionLooks, AnUnaffordableUpgradeLooksUnavailableAndTheRowPreviewsTheNe
     ASSERT_TRUE(driver.Click(row.FindChild("BuyButton")));
     EXPECT_TRUE(PopUpManager::Instance->shown());
     EXPECT_EQ(tower().TowerStats[Index(Stat::Range)], 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MissionLooks, AnAbilityThePlayerCannotPayForLooksUnavailable) {
+    StartMission();
+    StopDirector();
+    int& bitcoin = tower().Currencies[Index(Currency::Bitcoin)];
+    bitcoin = 0;
+    ASSERT_TRUE(driver.ClickButton("Abilities"));
+    engine.Step();
+    GameObject& button = *world().Find("AbilityRow_LandMine")->FindChild("CastButton");
+    engine::Text& price =
+        *button.FindChild("Price")->FindChild("PriceText")->GetComponent<engine::Text>();
+    const engine::Color dimmed = button.GetComponent<engine::Image>()->color;
+    const engine::Color red = price.color;
+    bitcoin = 1000000;
+    engine.Step();
+    EXPECT_GT(button.GetComponent<engine::Image>()->color.g, dimmed.g);
+    EXPECT_NE(price.color, red);
+    // A video costs nothing: never dimmed; the mine is again.
+    bitcoin = 0;
+    engine.Step();
+    EXPECT_EQ(button.GetComponent<engine::Image>()->color, dimmed);
+    EXPECT_TRUE(world()
+                    .Find("AbilityRow_RewardedAdBitcoin")
+                    ->GetComponent<AbilityAffordLook>()
+                    ->affordable());
 }
 
 }  // namespace
