@@ -46,4 +46,8 @@ engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, std
 // paid.
 void AddBalanceFlash(engine::World& world, engine::GameObject& balance);
 
+// Puts a ButtonVFX on every button of the world that has none: each press shows a ripple at
+// the button ("ButtonBurst", its own interface layer, gone 2 s later).
+void AddButtonEffects(engine::World& world);
+
 }  // namespace scenes

@@ -329,3 +329,36 @@ TEST_F(MissionLooks, AnAbilityThePlayerCannotPayForLooksUnavailable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every button shows its press: a ripple on the button, its own copy per press, gone 2 s later.
+TEST_F(MissionLooks, APressShowsARippleOnTheButtonForTwoSeconds) {
+    StartMission();
+    const auto ripples = [&] {
+        int n = 0;
+        for (const auto& o : world().objects())
+            if (o->name == "ButtonBurst" && !o->destroyRequested()) ++n;
+        return n;
+    };
+    ASSERT_EQ(ripples(), 0);
+    GameObject& tab = *world().Find("LootTab");
+    ASSERT_TRUE(driver.ClickButton("Loot"));
+    engine.Step();
+    ASSERT_EQ(ripples(), 1);
+    GameObject* ring = world().Find("ButtonBurst")->FindChild("Ring");
+    engine.ui().Layout(engine.ui().screenSize());
+    const Vec2 at = ring->GetComponent<engine::RectTransform>()->screenRect().center();
+    const Vec2 centre = tab.GetComponent<engine::RectTransform>()->screenRect().center();
+    EXPECT_LT(glm::length(at - centre), 1.0f) << "on the button";
+    EXPECT_FALSE(ring->GetComponent<engine::Image>()->raycastTarget);
+    StepSeconds(1);
+    ASSERT_TRUE(driver.ClickButton("Loot"));
+    EXPECT_EQ(ripples(), 2) << "each press its own";
+    StepSeconds(1.05);
+    EXPECT_EQ(ripples(), 1);
+    StepSeconds(1.05);
+    EXPECT_EQ(ripples(), 0);
+}
+
+}  // namespace
