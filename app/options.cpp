@@ -107,7 +107,7 @@ const OptionSpec kOptions[] = {
          o.difficulty = v;
          return true;
      }},
-    {"--start-wave", "W", kSimulate, "start the first mission at wave W",
+    {"--start-wave", "W", kSimulate | kScreenshot, "start the first mission at wave W",
      [](Options& o, const std::string& v, std::string& want) {
          want = "0 to 100000";
          return ParseNumber<int>(v, o.startWave, 0, 100000);
@@ -123,6 +123,18 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& v, std::string& want) {
          want = "a whole number from 1";
          return ParseNumber<int64_t>(v, o.maxSteps, 1, std::numeric_limits<int64_t>::max());
+     }},
+    {"--size", "WxH", kScreenshot, "picture size in pixels (default 1280x720)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "WIDTHxHEIGHT, each 16 to 8192";
+         const size_t x = v.find('x');
+         return x != std::string::npos && ParseNumber<int>(v.substr(0, x), o.shotWidth, 16, 8192) &&
+                ParseNumber<int>(v.substr(x + 1), o.shotHeight, 16, 8192);
+     }},
+    {"--steps", "N", kScreenshot, "steps to play before the picture (default 120)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "0 to 1000000";
+         return ParseNumber<int>(v, o.shotSteps, 0, 1000000);
      }},
     {"--scene", "NAME", kScreenshot, "the scene to render: Menu, Hub or Game (default Game)",
      [](Options& o, const std::string& v, std::string& want) {

@@ -20,6 +20,10 @@ struct Options {
     bool seedGiven = false;
     std::string file;   // --screenshot, --export-save, --import-save
     std::string scene;  // --scene for --screenshot
+    // --screenshot: picture size in pixels and steps played before it
+    int shotWidth = 1280;
+    int shotHeight = 720;
+    int shotSteps = 120;
     // --simulate
     int missions = 1;
     std::string difficulty = "Easy";

@@ -6,6 +6,7 @@
 #include "app/game_app.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "game/services/local_games_service.h"
+#include "game/progress/the_tower.h"
 
 #ifdef FD_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/run_windowed.h"
@@ -74,6 +75,8 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
     offscreen.offscreen = true;
     offscreen.audio = false;
     if (!dataDir.empty()) offscreen.cacheDir = dataDir + "/cache";
+    offscreen.width = options.shotWidth;
+    offscreen.height = options.shotHeight;
     std::string error;
     if (!platform.Open(offscreen, &error)) {
         std::fprintf(stderr, "firewall-defence: cannot render offscreen (%s)\n", error.c_str());
@@ -92,8 +95,14 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
                 std::fprintf(stderr, "firewall-defence: no scene named '%s'\n", scene.c_str());
                 status = 2;
             } else {
+                // The title screen loads the record of the data folder, as in play.
+                for (int i = 0;
+                     i < 600 && !(TheTower::Instance && TheTower::Instance->saveLoaded()); ++i)
+                    engine.Step();
+                if (TheTower::Instance && options.startWave >= 0)
+                    TheTower::Instance->StartingLevel = options.startWave;
                 engine.LoadScene(scene);
-                engine.RunSteps(120);  // two seconds: the first enemies are on the field
+                engine.RunSteps(options.shotSteps);
                 if (!engine::SaveScreenshot(platform, engine.world(), options.file, &error)) {
                     std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
                     status = 1;

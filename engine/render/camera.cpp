@@ -61,7 +61,9 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    const glm::mat4 p = glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    // In clip space the shift is scaled by w, so it moves every depth alike on screen.
+    return glm::translate(glm::mat4(1), Vec3(lensShift * 2.0f, 0)) * p;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -71,12 +73,12 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     if (std::abs(z) < 1e-12f) z = z < 0 ? -1e-12f : 1e-12f;
     const float nx = local.x / (z * tanHalf * aspect);
     const float ny = local.y / (z * tanHalf);
-    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+    return {(nx + 1) * 0.5f + lensShift.x, (ny + 1) * 0.5f + lensShift.y, local.z};
 }
 
 ViewRay Camera::ViewportPointToRay(const Vec2& viewport) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const Vec2 ndc = viewport * 2.0f - 1.0f;
+    const Vec2 ndc = (viewport - lensShift) * 2.0f - 1.0f;
     const Vec3 local(ndc.x * tanHalf * aspect, ndc.y * tanHalf, 1.0f);  // z = 1: scales to near
     const Quat q = transform().rotation();
     return {transform().position() + q * (local * nearClip), glm::normalize(q * local)};

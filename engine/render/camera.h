@@ -22,6 +22,10 @@ class Camera : public Component {
     float farClip = 1000;
     float aspect = 16.0f / 9.0f;  // width / height; the backend keeps it in step with the window
     Vec4 clearColor{0, 0, 0, 1};
+    // Moves the picture on screen, in viewport units (1 = the whole width or height), without
+    // turning the camera: the point it looks at lands at 0.5 + lensShift. Lets a scene centre
+    // its subject in the part of the screen that its panels leave free.
+    Vec2 lensShift{0, 0};
 
     // The active, enabled camera on an object tagged "MainCamera"; else the first active,
     // enabled camera in creation order; else null.

@@ -149,3 +149,55 @@ std::shared_ptr<Mesh> MakePlane(float width, float depth) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    auto m = std::make_shared<Mesh>();
+    const float y0 = -height * 0.5f, y1 = height * 0.5f;
+    // The side: one tip per segment, so each facet keeps its own normal.
+    for (int j = 0; j < segments; ++j) {
+        const uint32_t p = AddVertex(*m, RingPoint(radius, y0, j, segments));
+        const uint32_t q = AddVertex(*m, RingPoint(radius, y0, j + 1, segments));
+        const uint32_t tip = AddVertex(*m, {0, y1, 0});
+        AddTriangle(*m, p, tip, q);
+    }
+    AddFan(*m, radius, y0, segments, false);
+    return Finish(m);
+}
+
+void AppendMesh(Mesh& into, const Mesh& part, const glm::mat4& transform) {
+    const uint32_t base = uint32_t(into.vertices.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (size_t i = 0; i < part.vertices.size(); ++i) {
+        into.vertices.push_back(Vec3(transform * Vec4(part.vertices[i], 1)));
+        const Vec3 n = i < part.normals.size() ? normalMatrix * part.normals[i] : Vec3(0, 1, 0);
+        const float len = glm::length(n);
+        into.normals.push_back(len > 1e-12f ? n / len : Vec3(0, 1, 0));
+    }
+    for (uint32_t t : part.triangles) into.triangles.push_back(base + t);
+    into.RecalculateBounds();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Mesh> MakeRing(float innerRadius, float outerRadius, int segments) {
+    segments = std::max(segments, 3);
+    auto m = std::make_shared<Mesh>();
+    for (int j = 0; j < segments; ++j) {
+        AddVertex(*m, RingPoint(outerRadius, 0, j, segments));
+        AddVertex(*m, RingPoint(innerRadius, 0, j, segments));
+    }
+    for (int j = 0; j < segments; ++j) {
+        const uint32_t o0 = uint32_t(2 * j), i0 = o0 + 1;
+        const uint32_t o1 = uint32_t(2 * ((j + 1) % segments)), i1 = o1 + 1;
+        // Same turn as AddFan's upward faces: centre, next, this.
+        AddQuad(*m, i0, i1, o1, o0);
+    }
+    return Finish(m);
+}
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -17,5 +19,22 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments = 24
 std::shared_ptr<Mesh> MakeDisc(float radius, int segments = 32);
 // Rectangle in the XZ plane facing +Y: width along X, depth along Z.
 std::shared_ptr<Mesh> MakePlane(float width, float depth);
+
+}  // namespace engine
+
+namespace engine {
+
+// Cone along Y from its base at -height/2 to its tip at height/2, with a flat base.
+std::shared_ptr<Mesh> MakeCone(float radius, float height, int segments = 16);
+// Adds `part`, moved by `transform` (no mirroring), to `into`; normals follow the transform.
+// Builds a shape of several pieces as one mesh, so it is drawn as one.
+void AppendMesh(Mesh& into, const Mesh& part, const glm::mat4& transform);
+
+}  // namespace engine
+
+namespace engine {
+
+// Flat ring (annulus) in the XZ plane facing +Y, between the two radii.
+std::shared_ptr<Mesh> MakeRing(float innerRadius, float outerRadius, int segments = 64);
 
 }  // namespace engine

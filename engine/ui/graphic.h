@@ -19,6 +19,9 @@ class Graphic : public UiElement {
     // Drawn over the 3D view at its object's position (upright, sized by the object's world
     // scale and distance) rather than in a canvas tree: labels that float over the field.
     bool worldSpace = false;
+    // World-space only: drawn at its reference size times the canvas scale, whatever its
+    // distance, so a name reads the same near and far.
+    bool worldFixedSize = false;
 
     // What the renderer draws: color, tinted by a Button on the same object when this is
     // its image, with alpha times the enclosing groups' alpha from the last layout.

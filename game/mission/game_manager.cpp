@@ -158,6 +158,7 @@ void GameManager::OnTowerDeath() {
 
     if (tower && int64_t(currentWave) > int64_t(tower->HighestWaveCompleted) + 1) {
         tower->HighestWaveCompleted = currentWave - 1;
+        record.newBest = true;
         if (GamesService* service = GamesService::Instance()) {
             const Settings* settings = world().Get<Settings>();
             const std::string id =

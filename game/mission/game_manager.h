@@ -23,6 +23,7 @@ struct MissionRecord {
     double startTime = 0;      // game clock at the director's start-up
     double endTime = -1;       // game clock when the tower fell; -1 while it stands
     int32_t defeatReward = 0;  // Bitcoin the defeat paid
+    bool newBest = false;      // the defeat raised HighestWaveCompleted
 };
 
 struct SpawnInformation {

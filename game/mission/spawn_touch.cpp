@@ -17,9 +17,12 @@ void SpawnTouch::Spawn() {
     if (!camera || !physics) return;
     const engine::Input& input = engine->input();
     const engine::Transform& eye = camera->transform();
-    const engine::Ray ray =
-        engine::CameraRay(eye.position(), eye.rotation(), camera->fieldOfView, camera->aspect,
-                          input.pointerPosition, input.screenSize);
+    // A shifted lens moves the picture, so the point is moved back before the ray is cast.
+    const engine::Vec2 point =
+        input.pointerPosition -
+        engine::Vec2(camera->lensShift.x, -camera->lensShift.y) * input.screenSize;
+    const engine::Ray ray = engine::CameraRay(eye.position(), eye.rotation(), camera->fieldOfView,
+                                              camera->aspect, point, input.screenSize);
     engine::RaycastHit hit;
     if (!physics->Raycast(ray, MAX_RAY_DISTANCE, rayMask, hit) || !hit.gameObject ||
         hit.gameObject->name != "SpawnPoint")

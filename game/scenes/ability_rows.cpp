@@ -9,6 +9,7 @@
 #include "game/economy/ability_manager.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -99,14 +100,19 @@ void BuildRow(engine::World& world, GameObject& parent, Ability a, int index, co
     MakeImage(world, price, "CurrencyIcon",
               Corner({0, 0.5f}, {0, 0.5f}, {iconSize, iconSize}, {14, 0}), {1, 1, 1, 1}, icon)
         .raycastTarget = false;
-    MakeLabel(world, price, "PriceText",
-              Corner({0, 0.5f}, {0, 0.5f}, {140, l.button.y}, {iconSize + 18, 0}), "x0",
-              v::kRowFont, {1, 1, 1, 1}, engine::TextAlign::Left);
+    engine::Text& priceText =
+        MakeLabel(world, price, "PriceText",
+                  Corner({0, 0.5f}, {0, 0.5f}, {140, l.button.y}, {iconSize + 18, 0}), "x0",
+                  v::kRowFont, {1, 1, 1, 1}, engine::TextAlign::Left);
     MakeLabel(world, button, "Word", Fill(), "Use", v::kRowFont);
 
     MakeLabel(world, row, "Time", Corner({1, 0}, {1, 0}, {l.button.x, l.timeHeight}, {-m, m - 2}),
               "", l.timeFont, {0.5f, 0.5f, 0.5f, 1});
     row.AddComponent<AbilityContainer>(a);
+    AbilityAffordLook& afford = row.AddComponent<AbilityAffordLook>();
+    afford.ability = a;
+    afford.button = button.GetComponent<engine::Image>();
+    afford.price = &priceText;
 }
 
 }  // namespace

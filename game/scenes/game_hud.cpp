@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/ui.h"
 #include "game/economy/ability_container.h"
@@ -15,9 +16,12 @@
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/combat_text_manager.h"
+#include "game/ui/field_framing.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/mission_looks.h"
 #include "game/ui/recap_menu.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -43,11 +47,12 @@ struct HudParts {
     engine::Text* currentWaveText = nullptr;
     engine::Text* enemiesRemainingText = nullptr;
     GameObject* lootContainer = nullptr;
+    std::vector<engine::Image*> tabImages;
+    std::vector<GameObject*> tabMarks;
+    engine::Animator* waveZoom = nullptr;
 };
 
 // A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
-// The top centre's widgets start this far down, below the advert banner's strip.
-constexpr float kBelowBanner = kBannerStripSize.y + 12;
 
 Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
     return {anchor, anchor, pivot, offset, size};
@@ -71,6 +76,7 @@ GameObject& BuildCombatTextTemplate(engine::World& world) {
     GameObject& root = world.CreateObject(kCombatTextPrefab);
     root.transform.localScale = {v::kCombatTextScale, v::kCombatTextScale, v::kCombatTextScale};
     GameObject& label = world.CreateObject("Text", &root);
+    label.transform.localPosition = {0, v::kCombatTextLift / v::kCombatTextScale, 0};
     label.AddComponent<engine::RectTransform>().sizeDelta = v::kCombatTextSize;
     auto& text = label.AddComponent<engine::Text>();
     text.worldSpace = true;
@@ -103,7 +109,8 @@ GameObject& BuildHitEffectTemplate(engine::World& world) {
 
 void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
     GameObject& box = MakeRect(world, hud, "Currencies",
-                               Corner({0, 1}, {0, 1}, {440, 112}, {v::kEdgeMargin, -24}));
+                               Corner({0, 1}, {0, 1}, {440, 112}, {v::kEdgeMargin, -v::kTopRow}));
+    AddBalanceFlash(world, box);
     ui.currenciesText.assign(size_t(kCurrencyCount), nullptr);
     const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};
     for (int c = 0; c < kCurrencyCount; ++c) {
@@ -120,11 +127,11 @@ void BuildCurrencies(engine::World& world, GameObject& hud, HudParts& ui) {
 
 void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
     MakeLabel(world, hud, "FirewallCaption",
-              Corner({0.5f, 1}, {0.5f, 1}, {400, 34}, {0, -kBelowBanner}), "Firewall",
+              Corner({0, 1}, {0.5f, 1}, {400, 34}, {v::kTopCentre, -v::kTopRow}), "Firewall",
               v::kCaptionFont, v::kCaption);
     GameObject& frame =
         MakeImage(world, hud, "HitpointFrame",
-                  Corner({0.5f, 1}, {0.5f, 1}, v::kHitpointBarSize, {0, -kBelowBanner - 36}),
+                  Corner({0, 1}, {0.5f, 1}, v::kHitpointBarSize, {v::kTopCentre, -v::kTopRow - 36}),
                   v::kHitpointFrame)
             .gameObject();
     // Pivot at the left edge, so the horizontal scale fills the bar from the left.
@@ -140,17 +147,17 @@ void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
 void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui) {
     GameObject& wave =
         MakeRect(world, hud, "WavePanel",
-                 Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {-170, -kBelowBanner - 106}));
+                 Corner({0, 1}, {0.5f, 1}, {300, 64}, {v::kTopCentre - 150, -v::kTopRow - 100}));
     MakeLabel(world, wave, "WaveCaption", InRow(0, 130, 60), "Wave", v::kCaptionFont, v::kCaption,
               engine::TextAlign::Right);
     ui.currentWaveText = &MakeLabel(world, wave, "WaveText", InRow(140, 160, 60), "0", 44,
                                     {1, 1, 1, 1}, engine::TextAlign::Left);
-    engine::AddZoomState(ui.currentWaveText->gameObject().AddComponent<engine::Animator>(),
-                         v::kWaveZoomDuration, v::kWaveZoomPeak);
+    ui.waveZoom = &ui.currentWaveText->gameObject().AddComponent<engine::Animator>();
+    engine::AddZoomState(*ui.waveZoom, v::kWaveZoomDuration, v::kWaveZoomPeak);
 
     GameObject& enemies =
         MakeRect(world, hud, "EnemiesPanel",
-                 Corner({0.5f, 1}, {0.5f, 1}, {300, 64}, {170, -kBelowBanner - 106}));
+                 Corner({0, 1}, {0.5f, 1}, {300, 64}, {v::kTopCentre + 150, -v::kTopRow - 100}));
     MakeLabel(world, enemies, "EnemiesCaption", InRow(0, 150, 60), "Incoming", v::kCaptionFont,
               v::kCaption, engine::TextAlign::Right);
     ui.enemiesRemainingText = &MakeLabel(world, enemies, "EnemiesText", InRow(160, 140, 60), "0",
@@ -166,12 +173,26 @@ StatContainer& BuildStatRow(engine::World& world, GameObject& panel, Stat stat) 
                   RowAt(kStatRowGap + float(i) * (kRowHeight + kStatRowGap), kRowHeight),
                   v::kRowBackground)
             .gameObject();
-    MakeLabel(world, row, "Name", InRow(14, 190), std::string(name), v::kRowFont, {1, 1, 1, 1},
+    // Two lines: name, level and value above; what the stat does and the next level below.
+    const auto top = [](float x, float w) { return Corner({0, 1}, {0, 1}, {w, 36}, {x, -3}); };
+    const auto low = [](float x, float w) { return Corner({0, 0}, {0, 0}, {w, 28}, {x, 3}); };
+    MakeLabel(world, row, "Name", top(14, 190), std::string(name), v::kRowFont, {1, 1, 1, 1},
               engine::TextAlign::Left);
-    MakeButton(world, row, "BuyButton", Corner({1, 0.5f}, {1, 0.5f}, {190, 56}, {-8, 0}), "Buy",
-               v::kBuyButton, v::kRowFont);
-    MakeLabel(world, row, "Level", InRow(210, 110), "Lv. 0", v::kRowFont, v::kCaption);
-    MakeLabel(world, row, "Value", InRow(326, 110), "", v::kRowFont);
+    engine::Button& buy =
+        MakeButton(world, row, "BuyButton", Corner({1, 0.5f}, {1, 0.5f}, {190, 56}, {-8, 0}), "Buy",
+                   v::kBuyButton, v::kRowFont);
+    MakeLabel(world, row, "Level", top(210, 110), "Lv. 0", v::kRowFont, v::kCaption);
+    MakeLabel(world, row, "Value", top(326, 110), "", v::kRowFont);
+    // Added after the row's four label slots, so the slots keep their order.
+    MakeLabel(world, row, "Blurb", low(14, 300), std::string(v::kStatBlurbs[size_t(i)]),
+              v::kBlurbFont, v::kCaption, engine::TextAlign::Left);
+    StatPreview& preview = row.AddComponent<StatPreview>();
+    preview.stat = stat;
+    preview.next = &MakeLabel(world, row, "Next", low(326, 110), "", v::kBlurbFont, v::kNextValue);
+    StatAffordLook& afford = row.AddComponent<StatAffordLook>();
+    afford.stat = stat;
+    afford.button = buy.GetComponent<engine::Image>();
+    afford.price = buy.gameObject().FindChild("Label")->GetComponent<engine::Text>();
     StatContainer& c = row.AddComponent<StatContainer>();
     c.stat = stat;
     return c;
@@ -211,9 +232,15 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
     const char* panelNames[] = {"StatPanel", "LootPanel", "AbilityPanel"};
     for (size_t i = 0; i < v::kTabLabels.size(); ++i) {
         const float x = (float(i) - 1) * 220;
-        ui.buttons.push_back(&MakeButton(world, tabs, std::string(v::kTabLabels[i]) + "Tab",
+        engine::Button& tab = MakeButton(world, tabs, std::string(v::kTabLabels[i]) + "Tab",
                                          At({0.5f, 0.5f}, {210, 70}, {x, 0}),
-                                         std::string(v::kTabLabels[i]), v::kButton));
+                                         std::string(v::kTabLabels[i]), v::kButton);
+        ui.buttons.push_back(&tab);
+        ui.tabImages.push_back(tab.GetComponent<engine::Image>());
+        engine::Image& mark = MakeImage(world, tab.gameObject(), "OpenMark",
+                                        {{0, 0}, {1, 0}, {0.5f, 0}, {0, -8}, {0, 6}}, v::kTitle);
+        mark.raycastTarget = false;
+        ui.tabMarks.push_back(&mark.gameObject());
         ui.panels.push_back(
             &MakeImage(world, area, panelNames[i], Fill(), v::kPanelBackground).gameObject());
     }
@@ -235,7 +262,7 @@ void BuildTimePanel(engine::World& world, GameObject& hud, GameHud& out) {
     // Its children are the time buttons and nothing else: the director locks them all.
     GameObject& panel =
         MakeImage(world, hud, "TimePanel",
-                  Corner({0, 0}, {0, 0}, {width + 20, kSize + 20}, {v::kEdgeMargin, 40}),
+                  Corner({1, 1}, {1, 1}, {width + 20, kSize + 20}, {-v::kEdgeMargin, -168}),
                   v::kPanelBackground)
             .gameObject();
     const char* names[] = {"PauseButton", "Speed1Button", "Speed2Button", "Speed4Button"};
@@ -247,6 +274,34 @@ void BuildTimePanel(engine::World& world, GameObject& hud, GameHud& out) {
         out.timeAmounts[i] = v::kTimeAmounts[i];
     }
     out.timePanel = &panel;
+}
+
+// The big centred texts over the field: the wave banner and "Paused".
+void BuildFieldNotices(engine::World& world, GameObject& hud, HudParts& ui, GameHud& out) {
+    const float x = (1920 - v::kSidebarWidth) * 0.5f;
+    WaveBanner& banner = hud.AddComponent<WaveBanner>();
+    banner.waveZoom = ui.waveZoom;
+    banner.label = &MakeLabel(world, hud, "WaveBanner",
+                              Corner({0, 1}, {0.5f, 0.5f}, {1000, 110}, {x, -v::kFieldTop - 90}),
+                              "", 84, v::kTitle);
+    banner.seconds = v::kWaveBannerSeconds;
+    engine::Text& paused =
+        MakeLabel(world, hud, "PausedLabel", Corner({0, 0}, {0.5f, 0.5f}, {600, 110}, {x, 150}),
+                  "Paused", 76);
+    paused.gameObject().SetActive(false);
+
+    HudMarks& marks = hud.AddComponent<HudMarks>();
+    marks.panels = ui.panels;
+    marks.tabs = ui.tabImages;
+    marks.tabMarks = ui.tabMarks;
+    for (size_t i = 0; i < out.timeButtons.size(); ++i) {
+        marks.speeds[i] =
+            out.timeButtons[i] ? out.timeButtons[i]->GetComponent<engine::Image>() : nullptr;
+        marks.amounts[i] = out.timeAmounts[i];
+    }
+    marks.paused = &paused.gameObject();
+    marks.on = v::kButton;
+    marks.off = v::kButtonIdle;
 }
 
 // A full-screen backdrop that takes every press, with a dialog box in the middle.
@@ -274,13 +329,25 @@ void BuildLeavePanel(engine::World& world, GameObject& hud, GameHud& out) {
 }
 
 void BuildRecapPanel(engine::World& world, GameObject& hud, GameHud& out) {
-    GameObject& modal = BuildModal(world, hud, "RecapMenu", {940, 460});
+    GameObject& modal = BuildModal(world, hud, "RecapMenu", {940, 640});
     RecapMenu& recap = modal.AddComponent<RecapMenu>();
     GameObject& dialog = *modal.FindChild("Dialog");
     MakeLabel(world, dialog, "Title", At({0.5f, 1}, {880, 90}, {0, -70}), "Firewall Destroyed", 56,
               v::kTitle);
-    MakeLabel(world, dialog, "Message", At({0.5f, 0.5f}, {880, 140}, {0, 20}),
+    MakeLabel(world, dialog, "Message", At({0.5f, 1}, {880, 110}, {0, -175}),
               "The mission is over. Your Bitcoin for the waves you held has been paid.", 34);
+    // What the mission did, beside the texts above.
+    RecapSummary& summary = modal.AddComponent<RecapSummary>();
+    const auto line = [&](const char* name, float x, float y, engine::Color c) {
+        return &MakeLabel(world, dialog, name, At({0.5f, 1}, {420, 50}, {x, y}), "", 32, c);
+    };
+    summary.waves = line("RecapWaves", -215, -265, {1, 1, 1, 1});
+    summary.kills = line("RecapKills", 215, -265, {1, 1, 1, 1});
+    summary.paid = line("RecapPaid", -215, -325, v::kTitle);
+    summary.loot = line("RecapLoot", 215, -325, {1, 1, 1, 1});
+    summary.best = &MakeLabel(world, dialog, "RecapBest", At({0.5f, 1}, {600, 60}, {0, -395}),
+                              "New best!", 44, v::kNewBest);
+    summary.best->gameObject().SetActive(false);
     engine::Button& back =
         MakeButton(world, dialog, "BackToHubButton", At({0.5f, 0}, {400, 100}, {0, 80}),
                    "Back to Hub", v::kButton);
@@ -300,16 +367,27 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     // The rows are built before the GameUI component, so they start (and gather their labels)
     // before the HUD hides the locked loot rows.
     GameObject& hud = MakeRect(world, uiRoot, "HUD", Fill());
+    MakeImage(world, hud, "Sidebar", {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {v::kSidebarWidth, 0}},
+              v::kSidebar)
+        .raycastTarget = false;
+    // The top rows stand on a band of their own, so no enemy walks under them.
+    MakeImage(world, hud, "TopBand",
+              {{0, 1}, {1, 1}, {0, 1}, {0, 0}, {-v::kSidebarWidth, v::kFieldTop - 10}}, v::kTopBand)
+        .raycastTarget = false;
+    // The part of the screen the field is framed in (the camera's FieldFraming reads it).
+    out.fieldArea = &MakeRect(world, hud, "FieldArea",
+                              {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-v::kSidebarWidth, -v::kFieldTop}});
     HudParts ui;
     BuildCurrencies(world, hud, ui);
     BuildHitpointBar(world, hud, ui);
     BuildWaveLabels(world, hud, ui);
     BuildMenus(world, hud, ui, out);
     BuildTimePanel(world, hud, out);
+    BuildFieldNotices(world, hud, ui, out);
 
-    engine::Button& options = MakeButton(world, hud, "OptionButton",
-                                         Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -24}),
-                                         "Options", v::kButton);
+    engine::Button& options = MakeButton(
+        world, hud, "OptionButton",
+        Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -v::kTopRow}), "Options", v::kButton);
     out.optionButton = &options;
 
     BuildLeavePanel(world, hud, out);
@@ -351,12 +429,22 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     return out;
 }
 
-GameCamera& AddGameCamera(GameObject& camera) {
+GameCamera& AddGameCamera(GameObject& camera, GameObject* fieldArea) {
     GameCamera& c = camera.AddComponent<GameCamera>();
     c.offset = v::kCameraOffset;
     c.sensitivity = v::kCameraSensitivity;
     c.currentX = v::kCameraStartX;
     c.Place();
+    if (fieldArea) {
+        FieldFraming& framing = camera.AddComponent<FieldFraming>();
+        framing.area = fieldArea->GetComponent<engine::RectTransform>();
+        framing.radius = v::kFieldRadius;
+    }
+    // Past the ground's far edge (seen in tall windows) the sky is the HUD's dark blue.
+    if (auto* eye = camera.GetComponent<engine::Camera>()) eye->clearColor = v::kSky;
+    // After the placing and the framing, so the wobble is not undone.
+    CameraShake& shake = camera.AddComponent<CameraShake>();
+    if (TowerGlow* glow = camera.world().FindObjectOfType<TowerGlow>()) glow->shake = &shake;
     return c;
 }
 

@@ -35,6 +35,7 @@ namespace scenes {
 struct GameHud {
     GameUI* gameUI = nullptr;
     engine::GameObject* uiRoot = nullptr;
+    engine::GameObject* fieldArea = nullptr;       // the screen's part left free for the field
     engine::GameObject* recapMenu = nullptr;       // hidden by the director at start
     engine::GameObject* optionMenu = nullptr;      // the leave-early panel; first label: reward
     engine::GameObject* timePanel = nullptr;       // children: the four time buttons
@@ -62,7 +63,8 @@ GameHud BuildGameHud(engine::World& world, engine::GameObject& uiRoot);
 
 // Adds the mission camera to the scene's camera with the values of game_hud_values.h and
 // places it at once.
-GameCamera& AddGameCamera(engine::GameObject& camera);
+// With a field area, the camera also frames the field in it (FieldFraming).
+GameCamera& AddGameCamera(engine::GameObject& camera, engine::GameObject* fieldArea = nullptr);
 
 // A row's purchase or sale button while the row is shown; null while it is hidden.
 engine::GameObject* FindStatBuyButton(engine::World& world, Stat stat);

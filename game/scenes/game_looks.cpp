@@ -1,11 +1,16 @@
 // The mission's meshes and effects. Meshes are built once and shared by every copy.
 #include "game/scenes/game_looks.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/ui.h"
+#include "game/mission/enemy.h"
+#include "game/scenes/enemy_meshes.h"
+#include "game/ui/mission_looks.h"
 
 namespace scenes::looks {
 
@@ -19,19 +24,85 @@ void AddMesh(engine::GameObject& o, const MeshPtr& mesh, const engine::Vec4& col
 }
 }  // namespace
 
+// Every line of the grid in one mesh, so the grid is one draw.
+MeshPtr GridMesh(bool major) {
+    auto m = std::make_shared<engine::Mesh>();
+    const auto line = engine::MakePlane(v::kGridLine * (major ? 2.0f : 1.0f), 2 * v::kGridReach);
+    const int n = int(v::kGridReach / v::kGridStep);
+    for (int i = -n; i <= n; ++i) {
+        if ((i % v::kGridMajorEvery == 0) != major) continue;
+        const float at = float(i) * v::kGridStep;
+        engine::AppendMesh(*m, *line, glm::translate(glm::mat4(1), engine::Vec3(at, 0, 0)));
+        engine::AppendMesh(*m, *line,
+                           glm::rotate(glm::translate(glm::mat4(1), engine::Vec3(0, 0, at)),
+                                       glm::radians(90.0f), engine::Vec3(0, 1, 0)));
+    }
+    return m;
+}
+
 void Ground(engine::GameObject& o) {
     AddMesh(o, engine::MakePlane(v::kGroundSize, v::kGroundSize), v::kGroundColour);
+    for (const bool major : {false, true}) {
+        engine::GameObject& grid = o.world().CreateObject(major ? "GridMajor" : "Grid", &o);
+        grid.transform.localPosition = {0, major ? 0.012f : 0.01f, 0};
+        grid.AddComponent<engine::MeshFilter>(GridMesh(major));
+        grid.AddComponent<engine::MeshRenderer>(major ? v::kGridMajorColour : v::kGridColour,
+                                                "Unlit");
+    }
 }
 
 void SpawnPad(engine::GameObject& o) {
     static const MeshPtr mesh = engine::MakeBox(v::kSpawnPadSize);
+    static const MeshPtr mark =
+        engine::MakeRing(v::kSpawnPadSize.x * 0.5f - 0.12f, v::kSpawnPadSize.x * 0.5f, 4);
     AddMesh(o, mesh, v::kSpawnPadColour);
+    engine::GameObject& edge = o.world().CreateObject("PadMark", &o);
+    edge.transform.localPosition = {0, v::kSpawnPadSize.y * 0.5f + 0.01f, 0};
+    // A four-sided ring turned to lie along the pad's edges.
+    edge.transform.localRotation = engine::EulerDegrees(0, 45, 0);
+    edge.transform.localScale = engine::Vec3(1.41421356f, 1, 1.41421356f);
+    edge.AddComponent<engine::MeshFilter>(mark);
+    edge.AddComponent<engine::MeshRenderer>(v::kPadMarkColour, "Unlit");
+}
+
+void RangeAndTower(engine::World& world) {
+    static const MeshPtr ring = engine::MakeRing(1 - v::kRangeRingWidth / 12.5f, 1, 96);
+    engine::GameObject& range = world.CreateObject("RangeRing");
+    range.transform.localPosition = {0, 0.02f, 0};
+    range.AddComponent<engine::MeshFilter>(ring);
+    range.AddComponent<engine::MeshRenderer>(v::kRangeRingColour, "Unlit");
+    range.AddComponent<RangeRing>();
+
+    static const MeshPtr shell = engine::MakeCylinder(0.5f, 1, 24);
+    engine::GameObject& glow = world.CreateObject("TowerGlow");
+    glow.AddComponent<engine::MeshFilter>(shell);
+    glow.AddComponent<engine::MeshRenderer>(v::kTowerGlow, "Unlit");
+    TowerGlow& g = glow.AddComponent<TowerGlow>();
+    g.glow = v::kTowerGlow;
+    g.flash = v::kTowerFlash;
+
+    engine::GameObject& fall = world.CreateObject("TowerFall");
+    fall.transform.localPosition = {0, 1, 0};
+    engine::EmitterSettings s;
+    s.rate = 0;
+    s.burst = v::kFallBurst;
+    s.lifetime = v::kFallLifetime;
+    s.startSpeed = v::kFallSpeed;
+    s.startSize = v::kFallSize;
+    s.startColor = v::kFallStart;
+    s.endColor = v::kFallEnd;
+    s.duration = v::kFallLifetime;
+    s.maxParticles = v::kFallBurst;
+    s.shapeRadius = 0.6f;
+    s.playOnAwake = false;
+    TowerFall& f = fall.AddComponent<TowerFall>();
+    f.blast = &fall.AddComponent<engine::ParticleSystem>(s);
+    f.hide = &glow;
 }
 
 void EnemyBody(engine::GameObject& body, const v::EnemyTemplate& t) {
-    static const MeshPtr mesh = engine::MakeSphere(0.5f, 16, 10);  // unit diameter
     body.transform.localScale = engine::Vec3(t.size);
-    AddMesh(body, mesh, t.colour);
+    AddMesh(body, EnemyMesh(t.type), t.colour);
 }
 
 void EnemyPortal(engine::GameObject& portal) {
@@ -51,7 +122,38 @@ void EnemyPortal(engine::GameObject& portal) {
 void Projectile(engine::GameObject& o, const v::ProjectileTemplate& t) {
     static const MeshPtr normal = engine::MakeSphere(v::kProjectile.radius, 12, 8);
     static const MeshPtr upgraded = engine::MakeSphere(v::kProjectileUpgraded.radius, 12, 8);
-    AddMesh(o, t.prefab == v::kProjectileUpgraded.prefab ? upgraded : normal, t.colour);
+    const MeshPtr& mesh = t.prefab == v::kProjectileUpgraded.prefab ? upgraded : normal;
+    AddMesh(o, mesh, t.colour);
+    engine::GameObject& glow = o.world().CreateObject("Glow", &o);
+    glow.transform.localScale = engine::Vec3(v::kShotGlowScale);
+    glow.AddComponent<engine::MeshFilter>(mesh);
+    engine::Vec4 c = t.colour;
+    c.w = v::kShotGlowAlpha;
+    glow.AddComponent<engine::MeshRenderer>(c, "Unlit");
+}
+
+void EnemyExtras(engine::GameObject& enemy, engine::GameObject& body, const v::EnemyTemplate& t) {
+    engine::World& w = enemy.world();
+    engine::GameObject& bar = w.CreateObject("HealthBar", &enemy);
+    bar.transform.localPosition = {0, t.size + v::kHealthBarLift, 0};
+    bar.transform.localScale = engine::Vec3(v::kHealthBarScale);
+    const auto image = [&](const char* name, engine::Color c) -> engine::Image& {
+        engine::GameObject& o = w.CreateObject(name, &bar);
+        o.AddComponent<engine::RectTransform>().sizeDelta = v::kHealthBarSize;
+        auto& i = o.AddComponent<engine::Image>();
+        i.color = c;
+        i.raycastTarget = false;
+        i.worldSpace = true;
+        return i;
+    };
+    image("Back", v::kHealthBarBack);
+    engine::Image& fill = image("Fill", v::kHealthBarFill);
+    bar.SetActive(false);
+    EnemyLook& look = enemy.AddComponent<EnemyLook>();
+    look.enemy = enemy.GetComponent<Enemy>();
+    look.body = &body;
+    look.bar = &bar;
+    look.fill = &fill;
 }
 
 void Impact(engine::GameObject& o) {

@@ -69,6 +69,7 @@ void BuildDirector(World& world, const GameHud& hud) {
 
 void BuildField(World& world) {
     looks::Ground(world.CreateObject("Ground"));
+    looks::RangeAndTower(world);
     for (int i = 0; i < v::kSpawnPadCount; ++i) {
         GameObject& o = world.CreateObject("SpawnPoint");
         const float a = glm::radians(v::kSpawnPadFirstAngle + 72.0f * float(i));
@@ -109,6 +110,7 @@ void RegisterEnemy(World& world, const v::EnemyTemplate& t) {
         e.damage = t.damage;
         e.timeToTower = t.timeToTower;
         e.portal = &portal;
+        looks::EnemyExtras(o, shape, t);
         return o;
     });
 }
@@ -219,7 +221,7 @@ void BuildGame(engine::Engine& engine) {
     BuildSpawner(world);
     RegisterTemplates(world);
     world.CreateObject("MissionPool").AddComponent<MissionPool>();
-    AddGameCamera(*frame.camera);
+    AddGameCamera(*frame.camera, hud.fieldArea);
 }
 
 }  // namespace scenes

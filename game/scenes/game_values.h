@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/ui/color.h"
 #include "game/progress/game_types.h"
 
 namespace game_values {
@@ -40,21 +41,21 @@ struct EnemyTemplate {
 };
 inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
     // quick and weak: the bulk of a wave
-    {EnemyType::Worm, "Worm", 0.8f, 0.75f, 0.01f, 11.0f, 0.6f, {0.35f, 0.95f, 0.35f, 1}},
+    {EnemyType::Worm, "Worm", 0.8f, 0.75f, 0.01f, 11.0f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
     // an ordinary soldier
-    {EnemyType::Trojan, "Trojan", 1.9f, 0.55f, 0.01f, 17.0f, 0.9f, {0.95f, 0.6f, 0.2f, 1}},
+    {EnemyType::Trojan, "Trojan", 1.9f, 0.55f, 0.01f, 17.0f, 1.2f, {0.95f, 0.6f, 0.2f, 1}},
     // slips in fast and bites often
-    {EnemyType::Backdoor, "Backdoor", 1.4f, 1.0f, 0.006f, 12.0f, 0.7f, {0.6f, 0.4f, 0.95f, 1}},
+    {EnemyType::Backdoor, "Backdoor", 1.4f, 1.0f, 0.006f, 12.0f, 1.0f, {0.6f, 0.4f, 0.95f, 1}},
     // harmless alone, a nuisance in numbers: many tiny hits
-    {EnemyType::Adware, "Adware", 1.0f, 3.5f, 0.002f, 15.0f, 0.7f, {0.95f, 0.9f, 0.3f, 1}},
+    {EnemyType::Adware, "Adware", 1.0f, 3.5f, 0.002f, 15.0f, 1.0f, {0.95f, 0.9f, 0.3f, 1}},
     // the slowest and toughest, with a rare heavy blow
-    {EnemyType::Ransomware, "Ransomware", 4, 0.16f, 0.027f, 34, 1.3f, {0.9f, 0.15f, 0.15f, 1}},
+    {EnemyType::Ransomware, "Ransomware", 4, 0.16f, 0.027f, 34, 1.5f, {0.9f, 0.15f, 0.15f, 1}},
     // the fastest, and the most fragile
-    {EnemyType::Spyware, "Spyware", 0.55f, 1.0f, 0.008f, 10.0f, 0.5f, {0.3f, 0.85f, 0.95f, 1}},
+    {EnemyType::Spyware, "Spyware", 0.55f, 1.0f, 0.008f, 10.0f, 0.8f, {0.3f, 0.85f, 0.95f, 1}},
     // a slow tank that takes many shots
-    {EnemyType::Rootkit, "Rootkit", 3.7f, 0.4f, 0.011f, 29.0f, 1.1f, {0.4f, 0.4f, 0.45f, 1}},
+    {EnemyType::Rootkit, "Rootkit", 3.7f, 0.4f, 0.011f, 29.0f, 1.4f, {0.4f, 0.4f, 0.45f, 1}},
     // steady and patient
-    {EnemyType::Keylogger, "Keylogger", 1.8f, 0.4f, 0.014f, 21.0f, 0.8f, {0.95f, 0.4f, 0.75f, 1}},
+    {EnemyType::Keylogger, "Keylogger", 1.8f, 0.4f, 0.014f, 21.0f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
 }};
 inline constexpr float kEnemyColliderRadius = 0.5f;
 inline constexpr std::string_view kEnemyLayer = "Enemy";
@@ -92,8 +93,40 @@ inline const engine::Vec4 kImpactStart{1, 0.8f, 0.3f, 1};
 inline const engine::Vec4 kImpactEnd{1, 0.2f, 0.1f, 0};
 
 // ---- the field ----
-inline constexpr float kGroundSize = 60;
+inline constexpr float kGroundSize = 400;  // reaches past the horizon
 inline const engine::Vec4 kGroundColour{0.08f, 0.1f, 0.14f, 1};
+// A circuit grid on the ground round the tower, drawn unlit, one mesh.
+inline constexpr float kGridReach = 40;  // half the grid's side
+inline constexpr float kGridStep = 2;
+inline constexpr float kGridLine = 0.05f;
+inline const engine::Vec4 kGridColour{0.12f, 0.2f, 0.3f, 1};
+inline const engine::Vec4 kGridMajorColour{0.16f, 0.3f, 0.45f, 1};
+inline constexpr int kGridMajorEvery = 5;
+// The ring of the tower's range (it follows Range) and the glow round the tower.
+inline constexpr float kRangeRingWidth = 0.12f;
+inline const engine::Vec4 kRangeRingColour{0.3f, 0.85f, 1, 0.55f};
+inline const engine::Vec4 kTowerGlow{0.3f, 0.8f, 1, 0.16f};
+inline const engine::Vec4 kTowerFlash{1, 0.3f, 0.2f, 0.65f};
+// The glow round each shot.
+inline constexpr float kShotGlowScale = 2.4f;
+inline constexpr float kShotGlowAlpha = 0.3f;
+// The tower's fall: a big burst on engine time behind the recap.
+inline constexpr int kFallBurst = 160;
+inline constexpr float kFallLifetime = 1.6f;
+inline constexpr float kFallSpeed = 7;
+inline constexpr float kFallSize = 0.5f;
+inline const engine::Vec4 kFallStart{1, 0.85f, 0.4f, 1};
+inline const engine::Vec4 kFallEnd{0.8f, 0.15f, 0.05f, 0};
+// Each pad's marking: a bright ring at its edge.
+inline const engine::Vec4 kPadMarkColour{0.35f, 0.75f, 1, 1};
+// The health bar over a hurt enemy, in world-space reference units (scaled like the combat
+// text), above the body.
+inline constexpr float kHealthBarScale = 0.02f;
+inline const engine::Vec2 kHealthBarSize{80, 12};
+inline constexpr float kHealthBarLift = 0.35f;  // world units above the body's top
+inline const engine::Color kHealthBarBack{0.05f, 0.05f, 0.08f, 0.85f};
+inline const engine::Color kHealthBarFill{0.95f, 0.25f, 0.2f, 1};
+
 // Five pads for the land mines, one in the middle of each spawn zone.
 inline constexpr int kSpawnPadCount = 5;
 inline constexpr float kSpawnPadDistance = 9;

@@ -30,6 +30,7 @@
 #include "game/services/settings.h"
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -154,6 +155,10 @@ void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console)
         c.panelGoldText = menu.balance;
         c.statIcon = &icon;
         c.levelUpBtn = &buy;
+        StatAffordLook& afford = row.AddComponent<StatAffordLook>();
+        afford.stat = Stat(s);
+        afford.button = buy.GetComponent<engine::Image>();
+        afford.price = c.bitcoinCostText;
     }
 }
 
@@ -174,16 +179,20 @@ void BuildLootMenu(World& world, const Menu& menu) {
         std::string icon;
         if (stats && size_t(l) < stats->lootSprites.size()) icon = stats->lootSprites[size_t(l)];
         MakeImage(world, row, "Icon", InRow(14, 48, 48), kWhite, icon).raycastTarget = false;
-        MakeLabel(world, row, "Name", InRow(74, 250), name, look::kRowFont, kWhite,
-                  engine::TextAlign::Left);
+        MakeLabel(world, row, "Name", Corner({0, 1}, {0, 1}, {250, 36}, {74, -2}), name,
+                  look::kRowFont, kWhite, engine::TextAlign::Left);
+        LootUnitPrice& unit = row.AddComponent<LootUnitPrice>();
+        unit.loot = Loot(l);
+        unit.label = &MakeLabel(world, row, "UnitPrice", Corner({0, 0}, {0, 0}, {250, 28}, {74, 2}),
+                                "", 20, look::kCaption, engine::TextAlign::Left);
         engine::Text& amount = MakeLabel(world, row, "Amount", InRow(320, 130), "x0",
                                          look::kRowFont, look::kTitle, engine::TextAlign::Left);
         engine::Button& up = MakeButton(world, row, "ConvertUpButton", FromRight(10, 120, 58),
-                                        "Up\n10:5", look::kButton, 20);
+                                        "Up\n10 \u2192 5", look::kButton, 20);
         engine::Button& sell = MakeButton(world, row, "SellButton", FromRight(140, 210, 58),
                                           "Sell\nx0", look::kSellButton, 22);
         engine::Button& down = MakeButton(world, row, "ConvertDownButton", FromRight(360, 120, 58),
-                                          "Down\n10:20", look::kButton, 20);
+                                          "Down\n10 \u2192 20", look::kButton, 20);
         LootMenuContainer& c = row.AddComponent<LootMenuContainer>();
         c.loot = Loot(l);
         c.lootAmount = &amount;
@@ -208,6 +217,7 @@ engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub) {
                                 Corner({0, 1}, {0, 1}, {460, 130}, {look::kEdgeMargin, -24}),
                                 look::kPanelBackground)
                           .gameObject();
+    AddBalanceFlash(world, box);
     box.GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* bitcoin = nullptr;
     const char* icons[kCurrencyCount] = {"bitcoin", "ethereum"};

@@ -10,9 +10,13 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/hub_values.h"
+#include "game/ui/effects.h"
 #include "game/ui/hub_object.h"
+#include "game/ui/station_names.h"
 
 namespace scenes {
 
@@ -95,7 +99,7 @@ using LookFn = void (*)(World&, GameObject&, const v::Station&);
 // The station turns its front (-Z) towards the overview camera; its viewpoint stands in front
 // of it and looks a little to its right, so the menu on the right of the screen leaves it seen.
 void BuildStation(World& world, const v::Station& s, LookFn look, HubObject& hub,
-                  GameObject& station) {
+                  GameObject& station, StationNames& labels) {
     Vec3 toCamera = v::kOverviewPosition - s.position;
     toCamera.y = 0;
     toCamera = glm::normalize(toCamera);
@@ -124,11 +128,20 @@ void BuildStation(World& world, const v::Station& s, LookFn look, HubObject& hub
     label.transform.localScale = Vec3(v::kStationLabelScale);
     GameObject& caption = world.CreateObject("Text", &label);
     caption.AddComponent<engine::RectTransform>().sizeDelta = v::kStationLabelSize;
+    // A dark plate under the name, so it reads against any part of the set, its own lid too.
+    auto& plate = caption.AddComponent<engine::Image>();
+    plate.worldSpace = true;
+    plate.worldFixedSize = true;
+    plate.raycastTarget = false;
+    plate.color = v::kStationLabelPlate;
     auto& text = caption.AddComponent<engine::Text>();
     text.worldSpace = true;
+    text.worldFixedSize = true;
     text.text = std::string(s.title);
     text.fontSize = v::kStationLabelFont;
     text.color = engine::Color{s.accent.x, s.accent.y, s.accent.z, 1};
+    labels.names.push_back(&label);
+    labels.stations.push_back(&hub);
 }
 
 void BuildGrounds(World& world) {
@@ -138,18 +151,40 @@ void BuildGrounds(World& world) {
          {0, 0.05f, 0});
     Part(world, nullptr, "PlazaRing", engine::MakeCylinder(v::kPlazaRadius + 0.2f, 0.06f, 40),
          v::kCableColour, {0, 0.0f, 0});
-    // Data cables from the plaza to each station.
+    // Data cables from the plaza to each station, with a pulse of data running along each.
+    auto* render = world.Get<engine::RenderSystem>();
     for (const v::Station* s : v::kStations) {
         const Vec3 to(s->position.x, 0, s->position.z);
         const float length = glm::length(to) - v::kPlazaRadius;
         const Vec3 mid = glm::normalize(to) * (v::kPlazaRadius + length / 2);
         Part(world, nullptr, "Cable", engine::MakeBox({0.18f, 0.04f, length}), v::kCableColour,
              {mid.x, 0.02f, mid.z}, engine::LookRotation(to));
+        if (!render) continue;
+        const std::string path = "Cable" + std::string(s->name);
+        const Vec3 from = glm::normalize(to) * v::kPlazaRadius + Vec3(0, 0.15f, 0);
+        render->paths().Register(path, {from, to * 0.96f + Vec3(0, 0.15f, 0)});
+        GameObject& pulse = world.CreateObject("CablePulse");
+        pulse.transform.localPosition = from;
+        engine::EmitterSettings e;
+        e.rate = v::kPulseRate;
+        e.lifetime = v::kPulseLifetime;
+        e.startSpeed = 0.2f;
+        e.startSize = v::kPulseSize;
+        e.startColor = v::kPylonLight;
+        e.endColor = {v::kPylonLight.x, v::kPylonLight.y, v::kPylonLight.z, 0};
+        e.duration = 0;  // emits for as long as it runs
+        e.maxParticles = int(v::kPulseRate * v::kPulseLifetime) + 4;
+        pulse.AddComponent<engine::ParticleSystem>(e);
+        ParticleFollow& follow = pulse.AddComponent<ParticleFollow>();
+        follow.pathName = path;
+        follow.time = v::kPulseSeconds;
     }
     // A perimeter wall with lit pylons; the segment straight behind the camera is left open.
     const auto wall = engine::MakeBox({6.8f, 1.6f, 0.6f});
     const auto pylon = engine::MakeCylinder(0.25f, 3.0f, 12);
     const auto lamp = engine::MakeSphere(0.3f, 12, 8);
+    // The pylons' lamps blink, one at a time.
+    Blink& lamps = world.CreateObject("Lamps").AddComponent<Blink>();
     for (int i = 0; i < v::kWallSegments; ++i) {
         const float a = glm::radians(360.0f * float(i) / float(v::kWallSegments));
         const Vec3 p(v::kWallRadius * std::sin(a), 0, v::kWallRadius * std::cos(a));
@@ -160,7 +195,8 @@ void BuildGrounds(World& world) {
         const Vec3 q(v::kWallRadius * std::sin(b), 0, v::kWallRadius * std::cos(b));
         if (q.z < -v::kWallRadius * 0.8f) continue;
         Part(world, nullptr, "Pylon", pylon, v::kWallColour, {q.x, 1.5f, q.z});
-        Part(world, nullptr, "Lamp", lamp, v::kPylonLight, {q.x, 3.2f, q.z});
+        lamps.lights.push_back(
+            &Part(world, nullptr, "Lamp", lamp, v::kPylonLight, {q.x, 3.2f, q.z}));
     }
 }
 
@@ -172,13 +208,14 @@ std::array<HubObject*, 5> BuildHubSet(World& world) {
     const LookFn looks[] = {MissionTerminalLook, TowerConsoleLook, LootVaultLook, ResearchLabLook,
                             AbilityBayLook};
     std::array<HubObject*, 5> out{};
+    StationNames& names = world.CreateObject("StationNames").AddComponent<StationNames>();
     for (size_t i = 0; i < out.size(); ++i) {
         const v::Station& s = *v::kStations[i];
         GameObject& o = world.CreateObject(std::string(s.name));
         // The tower console also shows the balance when it opens.
         HubObject& hub = s.name == v::kTowerConsole.name ? o.AddComponent<HubObjectTowerStat>()
                                                          : o.AddComponent<HubObject>();
-        BuildStation(world, s, looks[i], hub, o);
+        BuildStation(world, s, looks[i], hub, o, names);
         out[i] = &hub;
     }
     return out;

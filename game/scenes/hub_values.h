@@ -65,8 +65,10 @@ inline const Station kAbilityBay{"AbilityBay",
 // reference unit, the label's rect and font.
 inline constexpr float kStationLabelLift = 0.45f;
 inline constexpr float kStationLabelScale = 0.0095f;
-inline constexpr engine::Vec2 kStationLabelSize{700, 90};
-inline constexpr float kStationLabelFont = 56;
+// Names are drawn at one size at any distance (reference units): about 23 pixels at 720p.
+inline constexpr engine::Vec2 kStationLabelSize{320, 50};
+inline constexpr float kStationLabelFont = 34;
+inline const engine::Color kStationLabelPlate{0.03f, 0.05f, 0.09f, 0.72f};
 
 // In the order of their menus.
 inline const std::array<const Station*, 5> kStations{&kMissionTerminal, &kTowerConsole, &kLootVault,
@@ -82,6 +84,11 @@ inline const engine::Vec4 kWallColour{0.15f, 0.18f, 0.24f, 1};
 inline constexpr float kWallRadius = 17;
 inline constexpr int kWallSegments = 14;
 inline const engine::Vec4 kPylonLight{0.35f, 0.85f, 1.0f, 1};
+// The pulse of data that runs along each cable, from the plaza out to its station.
+inline constexpr float kPulseRate = 30;  // particles per second
+inline constexpr float kPulseLifetime = 0.6f;
+inline constexpr float kPulseSize = 0.22f;
+inline constexpr float kPulseSeconds = 3;  // one pass
 
 // Menus: a panel on the right of the screen, the station left of it.
 inline constexpr engine::Vec2 kMenuSize{980, 820};

@@ -17,6 +17,7 @@
 #include "game/scenes/widgets.h"
 #include "game/ui/graphics_option.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -93,6 +94,7 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
     MakeLabel(world, dialog, "Title", At({0.5f, 1}, {900, 80}, {0, -60}),
               std::string(v::kGraphicsTitle), 52, v::kTitleColour);
     GraphicsOption& option = modal.AddComponent<GraphicsOption>();
+    QualityMarks& marks = modal.AddComponent<QualityMarks>();
     GraphicsOption* g = &option;
     void (GraphicsOption::*handlers[])() = {&GraphicsOption::Fastest,   &GraphicsOption::Fast,
                                             &GraphicsOption::Simple,    &GraphicsOption::Good,
@@ -102,10 +104,18 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
         const float y = i < 3 ? 50 : -70;
         const std::string label(v::kQualityLabels[i]);
         auto handler = handlers[i];
-        MakeButton(world, dialog, label + "Button", At({0.5f, 0.5f}, {280, 96}, {x, y}), label,
-                   v::kButton)
-            .AddListener([g, handler] { (g->*handler)(); });
+        engine::Button& b = MakeButton(world, dialog, label + "Button",
+                                       At({0.5f, 0.5f}, {280, 96}, {x, y}), label, v::kButton);
+        b.AddListener([g, handler] { (g->*handler)(); });
+        marks.buttons.push_back(b.GetComponent<engine::Image>());
+        engine::Image& mark =
+            MakeImage(world, b.gameObject(), "CurrentMark",
+                      {{0, 0}, {1, 0}, {0.5f, 0}, {0, -8}, {0, 6}}, v::kTitleColour);
+        mark.raycastTarget = false;
+        marks.marks.push_back(&mark.gameObject());
     }
+    marks.on = v::kButton;
+    marks.off = v::kButtonIdle;
     MenuManager* m = &manager;
     MakeButton(world, dialog, "CloseGraphicsButton", At({0.5f, 0}, {300, 90}, {0, 70}), "Close",
                v::kDangerButton)

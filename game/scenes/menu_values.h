@@ -53,6 +53,7 @@ inline constexpr float kMenuFont = 40;
 inline const engine::Color kTitleColour = hud_values::kTitle;
 inline const engine::Color kCaption = hud_values::kCaption;
 inline const engine::Color kButton = hud_values::kButton;
+inline const engine::Color kButtonIdle = hud_values::kButtonIdle;  // a level not chosen
 inline const engine::Color kPlayButton = hud_values::kBuyButton;
 inline const engine::Color kDangerButton = hud_values::kLeaveButton;
 inline const engine::Color kPanelBackground = hud_values::kPanelBackground;

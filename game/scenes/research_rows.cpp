@@ -95,13 +95,13 @@ void BuildRow(engine::World& world, GameObject& parent, Research research) {
               {1, 1, 1, 1}, TextAlign::Left);
     MakeLabel(world, row, "Effect", Box(kTextLeft, kTimeLeft, 0, 0.5f), std::string(look.effect),
               kSmallFont, v::kCaption, TextAlign::Left);
-    MakeLabel(world, row, "ProgressCaption", Box(kBarLeft, kCostLeft, 0.74f, 1), "Progress",
+    MakeLabel(world, row, "ProgressCaption", Box(kBarLeft, kCostLeft, 0.6f, 1, {6, 0}), "Progress",
               kSmallFont, v::kCaption, TextAlign::Left);
     MakeLabel(world, row, "TimeCaption", Box(kTimeLeft, kBarLeft, 0.5f, 0.95f), "", kSmallFont,
               v::kCaption, TextAlign::Left);
 
     GameObject& frame = MakeImage(world, row, "ProgressFrame",
-                                  Box(kBarLeft, kCostLeft, 0.04f, 0.74f), v::kHitpointFrame)
+                                  Box(kBarLeft, kCostLeft, 0.04f, 0.6f), v::kHitpointFrame)
                             .gameObject();
     // Pivot at the left edge, so the horizontal scale fills the bar from the left.
     engine::Image& bar = MakeImage(world, frame, "ProgressBar",

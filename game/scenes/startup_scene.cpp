@@ -19,6 +19,7 @@
 #include "game/ui/ad_manager.h"
 #include "game/ui/pop_up_manager.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/toaster.h"
 
 namespace scenes {
 
@@ -72,6 +73,7 @@ void BuildTowerObject(engine::World& world) {
     AddAbility<UseMine>(o, Ability::LandMine);
     AddAbility<RewardAdEthereum>(o, Ability::RewardedAdEthereum);
     o.AddComponent<AbilityManager>();
+    o.AddComponent<Toaster>();
     // Here, so the reward abilities find it in every scene.
     const Settings* settings = world.Get<Settings>();
     o.AddComponent<AdManager>().gameId = settings ? settings->adGameId : Settings().adGameId;

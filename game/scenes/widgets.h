@@ -45,4 +45,13 @@ engine::Button& MakeButton(engine::World& world, engine::GameObject& parent, std
                            const Place& place, std::string label, engine::Color background,
                            float fontSize = 36);
 
+// Registers the interface's flash at a balance ("BalanceFlash": a gold glow that fades) and
+// puts a UI_VFX_FromTo on `balance` that shows it there; the game shows it when a reward is
+// paid.
+void AddBalanceFlash(engine::World& world, engine::GameObject& balance);
+
+// Puts a ButtonVFX on every button of the world that has none: each press shows a ripple at
+// the button ("ButtonBurst", its own interface layer, gone 2 s later).
+void AddButtonEffects(engine::World& world);
+
 }  // namespace scenes

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,8 +13,10 @@
 #include "game/economy/ability_manager.h"
 #include "game/economy/stat_tables.h"
 #include "game/progress/the_tower.h"
+#include "game/ui/effects.h"
 #include "game/ui/hud_link.h"
 #include "game/ui/pop_up_manager.h"
+#include "game/ui/toaster.h"
 
 AdManager* AdManager::Instance = nullptr;
 
@@ -100,13 +103,17 @@ void AdManager::PayReward() {
     if (currentCurrency == ::Currency::Ethereum) {
         int32_t& eth = tower->Currencies[size_t(Index(::Currency::Ethereum))];
         eth = SaturatingAdd(eth, ETHEREUM_REWARD);
+        Toaster::Notify("Video reward: +" + std::to_string(ETHEREUM_REWARD) + " Ethereum");
     } else {
         int level = 0;
         for (int32_t l : tower->TowerStats) level = std::max(level, int(l));
         int32_t& btc = tower->Currencies[size_t(Index(::Currency::Bitcoin))];
         btc = SaturatingAdd(btc, BitcoinReward(level));
+        Toaster::Notify("Video reward: +" + std::to_string(BitcoinReward(level)) + " Bitcoin");
     }
     hud::UpdateCurrenciesText();
+    // A glow at the balance that the reward went to.
+    if (UI_VFX_FromTo* flash = world().FindObjectOfType<UI_VFX_FromTo>()) flash->SpawnClickedVFX();
 }
 
 void AdManager::AdCallFailed(::Currency curr) {

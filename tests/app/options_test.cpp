@@ -93,7 +93,7 @@ TEST(Options, HelpShowsEachModeWithItsOptions) {
              "(no mode flag) --data-dir --offline --seed --fullscreen --windowed --cheats",
              "--simulate --data-dir --offline --seed --missions --difficulty "
              "--start-wave --strategy --max-steps",
-             "--screenshot FILE --data-dir --offline --seed --scene",
+             "--screenshot FILE --data-dir --offline --seed --start-wave --size --steps --scene",
              "--tables none",
              "--export-save FILE --data-dir",
              "--import-save FILE --data-dir",

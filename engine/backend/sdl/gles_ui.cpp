@@ -143,7 +143,8 @@ void GlesUi::Walk(const GameObject& o, bool root) {
         if (child->activeSelf() && !child->destroyRequested()) Walk(*child, false);
 }
 
-void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 screenSize) {
+void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 screenSize,
+                             float canvasScale) {
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     for (const auto& owned : world.objects()) {
         const GameObject& o = *owned;
@@ -161,8 +162,11 @@ void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 scre
         if (!text && !image) continue;
         const Vec3 v = camera.WorldToViewportPoint(o.transform.position());
         if (v.z <= camera.nearClip) continue;
-        // Pixels per reference unit: the object's world units per unit, seen at its distance.
-        const float k = o.transform.lossyScale().y * screenSize.y / (2 * v.z * tanHalf);
+        // Pixels per reference unit: the object's world units per unit, seen at its distance,
+        // or the canvas scale for a fixed size.
+        const bool fixed = (text && text->worldFixedSize) || (image && image->worldFixedSize);
+        const float k =
+            fixed ? canvasScale : o.transform.lossyScale().y * screenSize.y / (2 * v.z * tanHalf);
         const Vec2 size = (rect ? rect->sizeDelta : Vec2(100, 100)) * k;
         const Vec2 centre{v.x * screenSize.x, (1 - v.y) * screenSize.y};
         const Rect r{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
@@ -176,7 +180,7 @@ void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camer
     ui.SetScreenSize(screenSize);
     ui.EnsureLayout();
     vertices_.clear();
-    if (world && camera) AddWorldWidgets(*world, *camera, screenSize);
+    if (world && camera) AddWorldWidgets(*world, *camera, screenSize, ui.scaleFactor());
     for (const Canvas* canvas : ui.canvases())
         if (UiSystem::IsRootCanvas(*canvas)) Walk(canvas->gameObject(), true);
     if (!overlay_.empty() && font_->loaded()) {

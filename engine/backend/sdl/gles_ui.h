@@ -61,7 +61,8 @@ class GlesUi {
         float mode;
     };
     void Walk(const GameObject& object, bool root);
-    void AddWorldWidgets(const World& world, const Camera& camera, Vec2 screenSize);
+    void AddWorldWidgets(const World& world, const Camera& camera, Vec2 screenSize,
+                         float canvasScale);
     void AddImage(const Image& image, const Rect& rect);
     void AddText(const Text& text, const Rect& rect, float pixelFontSize);
     void AddIcon(const Image& image, const Rect& rect, Color32 color, float clipX);

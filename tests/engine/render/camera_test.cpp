@@ -72,25 +72,33 @@ TEST_F(CameraProjection, RayAndMatricesAgreeWithTheViewport) {
     cam.transform().LookAt({0, 0, 6});
     cam.fieldOfView = 50;
     cam.aspect = 1.5f;
-    const ViewRay centre = cam.ViewportPointToRay({0.5f, 0.5f});
-    EXPECT_NEAR(glm::length(centre.direction - cam.transform().forward()), 0, 1e-5f);
-    EXPECT_NEAR(glm::distance(centre.origin, cam.transform().position()), cam.nearClip, 1e-5f);
+    // A shifted lens moves the picture; rays, points and the GL matrices must move alike.
+    for (const Vec2 shift : {Vec2(0, 0), Vec2(-0.19f, 0.07f)}) {
+        SCOPED_TRACE(shift.x);
+        cam.lensShift = shift;
+        const Vec3 looked = cam.WorldToViewportPoint({0, 0, 6});
+        EXPECT_NEAR(looked.x, 0.5f + shift.x, 1e-5f);
+        EXPECT_NEAR(looked.y, 0.5f + shift.y, 1e-5f);
+        const ViewRay centre = cam.ViewportPointToRay(Vec2(0.5f) + shift);
+        EXPECT_NEAR(glm::length(centre.direction - cam.transform().forward()), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(centre.origin, cam.transform().position()), cam.nearClip, 1e-5f);
 
-    const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
-    for (const Vec2 vp : {Vec2(0.1f, 0.8f), Vec2(0.9f, 0.3f), Vec2(0.5f, 0.05f)}) {
-        const ViewRay ray = cam.ViewportPointToRay(vp);
-        EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5f);
-        const Vec3 world = ray.origin + ray.direction * 7.0f;
-        const Vec3 back = cam.WorldToViewportPoint(world);
-        EXPECT_NEAR(back.x, vp.x, 1e-4f);
-        EXPECT_NEAR(back.y, vp.y, 1e-4f);
-        // The GL matrices put the same point at the same place on screen.
-        const glm::vec4 clip = viewProj * glm::vec4(world, 1);
-        EXPECT_GT(clip.w, 0);
-        EXPECT_NEAR((clip.x / clip.w + 1) / 2, vp.x, 1e-4f);
-        EXPECT_NEAR((clip.y / clip.w + 1) / 2, vp.y, 1e-4f);
-        EXPECT_GT(clip.z / clip.w, -1);
-        EXPECT_LT(clip.z / clip.w, 1);
+        const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+        for (const Vec2 vp : {Vec2(0.1f, 0.8f), Vec2(0.9f, 0.3f), Vec2(0.5f, 0.05f)}) {
+            const ViewRay ray = cam.ViewportPointToRay(vp);
+            EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5f);
+            const Vec3 world = ray.origin + ray.direction * 7.0f;
+            const Vec3 back = cam.WorldToViewportPoint(world);
+            EXPECT_NEAR(back.x, vp.x, 1e-4f);
+            EXPECT_NEAR(back.y, vp.y, 1e-4f);
+            // The GL matrices put the same point at the same place on screen.
+            const glm::vec4 clip = viewProj * glm::vec4(world, 1);
+            EXPECT_GT(clip.w, 0);
+            EXPECT_NEAR((clip.x / clip.w + 1) / 2, vp.x, 1e-4f);
+            EXPECT_NEAR((clip.y / clip.w + 1) / 2, vp.y, 1e-4f);
+            EXPECT_GT(clip.z / clip.w, -1);
+            EXPECT_LT(clip.z / clip.w, 1);
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <functional>
 #include <string>
 
@@ -120,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   {2, 4, 6}},
                       BuilderCase{"sphere", [] { return MakeSphere(1.5f, 12, 8); }, {3, 3, 3}},
-                      BuilderCase{"cylinder", [] { return MakeCylinder(0.5f, 2, 16); }, {1, 2, 1}}),
+                      BuilderCase{"cylinder", [] { return MakeCylinder(0.5f, 2, 16); }, {1, 2, 1}},
+                      BuilderCase{"cone", [] { return MakeCone(0.5f, 2, 12); }, {1, 2, 1}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -154,7 +158,7 @@ TEST(MeshBuilders, CylinderSideIsSmoothAndCapsAreFlat) {
 }
 
 TEST(MeshBuilders, DiscAndPlaneFaceUp) {
-    for (const auto& m : {MakeDisc(2, 10), MakePlane(3, 5)}) {
+    for (const auto& m : {MakeDisc(2, 10), MakePlane(3, 5), MakeRing(1, 1.2f, 12)}) {
         for (size_t t = 0; t < m->triangles.size(); t += 3) {
             const Vec3 a = m->vertices[m->triangles[t]], b = m->vertices[m->triangles[t + 1]],
                        c = m->vertices[m->triangles[t + 2]];
@@ -164,6 +168,31 @@ TEST(MeshBuilders, DiscAndPlaneFaceUp) {
     }
     const auto plane = MakePlane(3, 5);
     EXPECT_EQ(plane->bounds.size, Vec3(3, 0, 5));
+}
+
+// A shape of several pieces: each piece moved, turned and scaled, its faces still outward.
+TEST(MeshBuilders, AppendedPiecesKeepOutwardFacesAndTheirOwnIndices) {
+    Mesh m;
+    const auto box = MakeBox({1, 1, 1});
+    const glm::mat4 moved =
+        glm::scale(glm::rotate(glm::translate(glm::mat4(1), Vec3(3, 0, 0)), 0.7f, Vec3(0, 1, 0)),
+                   Vec3(2, 0.5f, 1));
+    AppendMesh(m, *box, glm::mat4(1));
+    AppendMesh(m, *box, moved);
+    ASSERT_EQ(m.vertices.size(), 2 * box->vertices.size());
+    ASSERT_EQ(m.triangles.size(), 2 * box->triangles.size());
+    EXPECT_EQ(m.triangles[box->triangles.size()], box->triangles[0] + box->vertices.size());
+    const Vec3 centres[2] = {Vec3(0), Vec3(3, 0, 0)};
+    for (size_t t = 0; t < m.triangles.size(); t += 3) {
+        const Vec3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]],
+                   c = m.vertices[m.triangles[t + 2]];
+        const Vec3 centre = centres[t < box->triangles.size() ? 0 : 1];
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - centre), 0) << t / 3;
+        const Vec3 n = m.normals[m.triangles[t]];
+        EXPECT_NEAR(glm::length(n), 1, 1e-5f);
+        EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - centre), 0) << "normal of " << t / 3;
+    }
+    EXPECT_NEAR(m.bounds.max().x, 3 + (2 * std::cos(0.7f) + std::sin(0.7f)) / 2, 1e-4f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/progress/vorn_time.h"
 #include "game/services/settings.h"
 #include "game/ui/game_ui.h"
+#include "game/ui/toaster.h"
 #include "tests/game/adverts/adverts_fixture.h"
 
 namespace {
@@ -59,6 +60,8 @@ class AdvertsManager : public AdvertsFixture {
             engine::GameObject& o = e->gameObject();
             if (!o.activeInHierarchy() || !e->laidOut() || e->groupAlpha() <= 0) continue;
             if (&o == &Banner() || o.IsChildOf(Banner())) continue;
+            // The mission's edge backgrounds run under the strip; nothing drawn on them does.
+            if (o.name == "Sidebar" || o.name == "TopBand") continue;
             const engine::Rect r = e->screenRect();
             const bool overlaps = r.x < strip.xMax() && strip.x < r.xMax() && r.y < strip.yMax() &&
                                   strip.y < r.yMax();
@@ -116,11 +119,14 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
         {"failed", End::Fail, Currency::Ethereum, 0, 0, true},
     };
     OpenAbilityBay();
+    ASSERT_NE(Toaster::Instance, nullptr);
+    Toaster::Instance->seconds = 60;  // still shown when each case looks
     for (const Case& c : cases) {
         // Each case starts with both videos ready and a closed pop-up.
         for (BaseAbility* a : AbilityManager::Instance->Abilities) a->lastCast = 0;
         PopUpManager::Instance->OnClick();
         engine.Step();
+        bool flashed = false;
         const int32_t btc = Balance(Currency::Bitcoin), eth = Balance(Currency::Ethereum);
         if (c.end == End::Fail) ads.FailNextShow();
         RequestVideo(c.currency);
@@ -131,6 +137,11 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
             engine.RunSeconds(LocalAdvertService::VIDEO_SECONDS - 0.1);
             EXPECT_TRUE(manager().videoRunning()) << c.name << ": not before its end";
             EXPECT_EQ(VornTime::Time(), clock) << c.name << ": the game clock stood still";
+            // The step that pays: a glow shows at the balance.
+            const int32_t before = Balance(c.currency);
+            for (int n = 0; n < 600 && Balance(c.currency) == before; ++n) engine.Step();
+            const engine::GameObject* glow = world().Find("BalanceFlash");
+            flashed = glow && glow->parent() == world().Find("Currencies");
             WatchToTheEnd();
         } else if (c.end == End::Skip) {
             engine.RunSeconds(3);
@@ -141,6 +152,16 @@ TEST_F(AdvertsManager, EachResultResumesTheGameAndPaysOnlyAFinishedVideo) {
         }
         EXPECT_EQ(Balance(Currency::Bitcoin) - btc, c.bitcoin) << c.name;
         EXPECT_EQ(Balance(Currency::Ethereum) - eth, c.ethereum) << c.name;
+        if (c.end == End::Watch) {
+            // The reward is announced.
+            engine::GameObject* toast = Toaster::Instance ? Toaster::Instance->shown() : nullptr;
+            ASSERT_NE(toast, nullptr) << c.name;
+            EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text,
+                      c.bitcoin ? "Video reward: +" + std::to_string(c.bitcoin) + " Bitcoin"
+                                : "Video reward: +" + std::to_string(c.ethereum) + " Ethereum")
+                << c.name;
+            EXPECT_TRUE(flashed) << c.name << ": the balance glows when the reward comes";
+        }
         EXPECT_EQ(AdErrorShown(), c.adError) << c.name;
         const Ability a = c.currency == Currency::Ethereum ? Ability::RewardedAdEthereum
                                                            : Ability::RewardedAdBitcoin;

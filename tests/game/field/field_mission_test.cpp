@@ -171,7 +171,7 @@ TEST_F(FieldMission, AMineIsPlacedAtThePadCentreOnlyAfterAPaidUseAndOncePerUse) 
     GameObject& pad = NearPad();
     const Vec3 centre = pad.transform.position();
     const Vec2 p = ScreenPoint(centre);
-    ASSERT_TRUE(p.x > 600 && p.x < 1100 && p.y > 300 && p.y < 1000) << p.x << "," << p.y;
+    ASSERT_TRUE(p.x > 200 && p.x < 1100 && p.y > 300 && p.y < 1000) << p.x << "," << p.y;
     ASSERT_TRUE(driver.ClickButton("Abilities"));
 
     Tap(centre);

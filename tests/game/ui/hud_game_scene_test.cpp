@@ -58,8 +58,13 @@ TEST_F(HudGameScene, EveryRowSlotAndControlIsInPlace) {
     ASSERT_EQ(stats.size(), size_t(kStatCount));
     for (int s = 0; s < kStatCount; ++s) {
         EXPECT_EQ(stats[size_t(s)]->stat, Stat(s));
-        EXPECT_EQ(stats[size_t(s)]->texts.size(), 4u) << s;
-        EXPECT_EQ(stats[size_t(s)]->texts[0]->text, kStatNames[size_t(s)]);
+        // The four slots come first (the row's added blurb and next-level labels follow them).
+        const auto& texts = stats[size_t(s)]->texts;
+        ASSERT_GE(texts.size(), 4u) << s;
+        EXPECT_EQ(texts[0]->text, kStatNames[size_t(s)]);
+        EXPECT_EQ(texts[1]->gameObject().parent()->name, "BuyButton") << s;
+        EXPECT_EQ(texts[2]->gameObject().name, "Level") << s;
+        EXPECT_EQ(texts[3]->gameObject().name, "Value") << s;
     }
     // Panel 1: child i of the loot container is the row of kind i.
     ASSERT_EQ(ui.lootContainer->childCount(), kLootCount);

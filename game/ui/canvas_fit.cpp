@@ -1,0 +1,16 @@
+// CanvasFit: picks the canvas's match from the window's shape.
+#include "game/ui/canvas_fit.h"
+
+#include "engine/core/world.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/canvas.h"
+
+void CanvasFit::Fit() {
+    auto* canvas = GetComponent<engine::Canvas>();
+    const engine::Engine* engine = engine::Engine::Of(world());
+    if (!canvas || !engine) return;
+    const engine::Vec2 screen = engine->input().screenSize;
+    const engine::Vec2 ref = canvas->referenceResolution;
+    if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return;
+    canvas->matchWidthOrHeight = screen.x / screen.y < ref.x / ref.y ? 0.0f : 1.0f;
+}

@@ -1,0 +1,14 @@
+// CanvasFit: on a scene's interface root, makes its canvas fit the whole reference layout in
+// the window: a window narrower than the reference shape scales by its width, a wider one by
+// its height. So every layout built for the reference screen keeps its gaps at any shape,
+// and a small or portrait window shows the interface smaller as a whole, never overlapping.
+#pragma once
+
+#include "engine/core/component.h"
+
+class CanvasFit : public engine::Component {
+  public:
+    void Awake() override { Fit(); }
+    void Update() override { Fit(); }
+    void Fit();
+};

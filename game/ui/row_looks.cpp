@@ -1,0 +1,98 @@
+// Row looks: affordability and the next level's value, redrawn when what they show changes.
+#include "game/ui/row_looks.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/graphic.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_manager.h"
+#include "game/economy/stats_helper.h"
+#include "game/progress/the_tower.h"
+
+namespace {
+int Level(Stat stat) {
+    const TheTower* tower = TheTower::Instance;
+    const size_t i = size_t(Index(stat));
+    return tower && i < tower->TowerStats.size() ? tower->TowerStats[i] : 0;
+}
+}  // namespace
+
+void StatAffordLook::Start() {
+    if (button) buttonColour_ = button->color;
+    if (price) priceColour_ = price->color;
+}
+
+void StatAffordLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!tower || !stats || tower->Currencies.empty()) return;
+    const int level = Level(stat);
+    // At the top there is nothing to buy; the row itself shows that.
+    const bool top = level >= stats->GetStatMaxLevel(stat);
+    const bool can =
+        top || int64_t(tower->Currencies[Index(Currency::Bitcoin)]) >= stats->GetPrice(level);
+    if (drawn_ && can == affordable_) return;
+    drawn_ = true;
+    affordable_ = can;
+    if (button) {
+        const float k = can ? 1.0f : dim;
+        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
+                         buttonColour_.a};
+    }
+    if (price) price->color = can ? priceColour_ : priceShort;
+}
+
+void StatPreview::Update() {
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!next || !stats) return;
+    const int level = Level(stat);
+    if (level == shownLevel_) return;
+    shownLevel_ = level;
+    if (level >= stats->GetStatMaxLevel(stat))
+        next->text.clear();
+    else
+        next->text = "\u2192 " + StatsHelper::ToReadable(stats->GetStatValue(stat, level + 1));
+}
+
+void LootUnitPrice::Update() {
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!label || !stats) return;
+    const int price = stats->GetLootPricePerUnit(loot);
+    if (price == shown_) return;
+    shown_ = price;
+    label->text = StatsHelper::ToReadable(price) + " Bitcoin each";
+}
+
+void QualityMarks::Update() {
+    const int level = world().qualityLevel();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool current = int(i) == level;
+        if (buttons[i]) buttons[i]->color = current ? on : off;
+        if (i < marks.size() && marks[i] && marks[i]->activeSelf() != current)
+            marks[i]->SetActive(current);
+    }
+}
+
+void AbilityAffordLook::Start() {
+    if (button) buttonColour_ = button->color;
+    if (price) priceColour_ = price->color;
+}
+
+void AbilityAffordLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const BaseAbility* a =
+        AbilityManager::Instance ? AbilityManager::Instance->Get(ability) : nullptr;
+    if (!tower || !a) return;
+    const size_t c = size_t(Index(a->currency));
+    const bool can =
+        a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
+    if (drawn_ && can == affordable_) return;
+    drawn_ = true;
+    affordable_ = can;
+    if (button) {
+        const float k = can ? 1.0f : dim;
+        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
+                         buttonColour_.a};
+    }
+    if (price) price->color = can ? priceColour_ : priceShort;
+}

@@ -1,0 +1,93 @@
+// Looks of the upgrade rows beyond the texts their rows write: a purchase the player cannot
+// afford looks unavailable before it is pressed (pressing still gives the row's refusal), and
+// a stat row previews what its next level gives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/color.h"
+#include "game/progress/game_types.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// On a stat row: dims the buy button and reds its price while the Bitcoin balance is short
+// of the next level's price. The button stays pressable.
+class StatAffordLook : public engine::Component {
+  public:
+    Stat stat = Stat::Attack;
+    engine::Image* button = nullptr;  // the buy button's background
+    engine::Text* price = nullptr;    // its caption
+    engine::Color priceShort = engine::Color::FromBytes(255, 110, 100);
+    float dim = 0.45f;  // the background's brightness while unaffordable
+
+    void Start() override;
+    void Update() override;
+    bool affordable() const { return affordable_; }
+
+  private:
+    engine::Color buttonColour_{1, 1, 1, 1};
+    engine::Color priceColour_{1, 1, 1, 1};
+    bool affordable_ = true;
+    bool drawn_ = false;
+};
+
+// On a stat row: "→ value" of the next level beside the row's value label ("" at the top).
+class StatPreview : public engine::Component {
+  public:
+    Stat stat = Stat::Attack;
+    engine::Text* next = nullptr;
+
+    void Update() override;
+
+  private:
+    int shownLevel_ = -1;
+};
+
+// On a vault row: "N Bitcoin each", the kind's unit price, which research can raise.
+class LootUnitPrice : public engine::Component {
+  public:
+    Loot loot = Loot::Emails;
+    engine::Text* label = nullptr;
+
+    void Update() override;
+
+  private:
+    int shown_ = -1;
+};
+
+// On a panel of choices (the quality levels): the current choice is bright and underlined.
+class QualityMarks : public engine::Component {
+  public:
+    std::vector<engine::Image*> buttons;     // by level
+    std::vector<engine::GameObject*> marks;  // by level
+    engine::Color on{1, 1, 1, 1};
+    engine::Color off{0.5f, 0.5f, 0.5f, 1};
+
+    void Update() override;
+};
+
+// On an ability row: like StatAffordLook, for the ability's cost in its own currency.
+class AbilityAffordLook : public engine::Component {
+  public:
+    Ability ability = Ability::BoostMorale;
+    engine::Image* button = nullptr;
+    engine::Text* price = nullptr;
+    engine::Color priceShort = engine::Color::FromBytes(255, 110, 100);
+    float dim = 0.45f;
+
+    void Start() override;
+    void Update() override;
+    bool affordable() const { return affordable_; }
+
+  private:
+    engine::Color buttonColour_{1, 1, 1, 1};
+    engine::Color priceColour_{1, 1, 1, 1};
+    bool affordable_ = true;
+    bool drawn_ = false;
+};

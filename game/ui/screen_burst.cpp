@@ -1,0 +1,32 @@
+// ScreenBurst: from a screen point to the ring's place on its own canvas.
+#include "game/ui/screen_burst.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_element.h"
+#include "engine/ui/ui_system.h"
+#include "game/ui/canvas_fit.h"
+
+void ScreenBurst::Start() {
+    auto* canvas = GetComponent<engine::Canvas>();
+    const engine::UiSystem* ui = world().Get<engine::UiSystem>();
+    engine::RectTransform* box = ring ? ring->GetComponent<engine::RectTransform>() : nullptr;
+    if (!canvas || !ui || !box) return;
+    if (auto* fit = GetComponent<CanvasFit>()) fit->Fit();
+    const float scale = engine::CanvasScaleFactor(ui->screenSize(), canvas->referenceResolution,
+                                                  canvas->matchWidthOrHeight);
+    if (scale <= 0) return;
+    const engine::Vec3 at = transform().position();
+    box->anchoredPosition = {at.x / scale, -at.y / scale};
+}
+
+void PlaceAtScreenCentre(engine::GameObject& widget) {
+    for (const auto& c : widget.components())
+        if (auto* e = dynamic_cast<const engine::UiElement*>(c.get()); e && e->laidOut()) {
+            const engine::Vec2 centre = e->screenRect().center();
+            widget.transform.SetPosition({centre.x, centre.y, 0});
+            return;
+        }
+}

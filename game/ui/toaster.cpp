@@ -1,0 +1,74 @@
+// Toaster: builds, times out and replaces the notice; watches the completed researches.
+#include "game/ui/toaster.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+#include "game/economy/research_manager.h"
+#include "game/progress/game_types.h"
+#include "game/progress/the_tower.h"
+
+namespace {
+constexpr float kWidth = 760, kHeight = 76, kTop = 64;  // reference units, below the banner
+}
+
+void Toaster::Notify(std::string text) {
+    if (Instance) Instance->Show(std::move(text));
+}
+
+void Toaster::Start() {
+    Instance = this;
+    researchSeen_ = ResearchManager::CompletedBits();
+}
+
+void Toaster::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Toaster::Show(std::string text) {
+    engine::World& w = world();
+    if (engine::GameObject* old = toast_.get()) w.Destroy(old);
+    toast_ = nullptr;
+    engine::GameObject* root = w.FindWithTag("UIRoot");
+    if (!root) return;
+    engine::GameObject& o = w.CreateObject("Toast", root);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 1};
+    rt.pivot = {0.5f, 1};
+    rt.anchoredPosition = {0, -kTop};
+    rt.sizeDelta = {kWidth, kHeight};
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = panel;
+    image.raycastTarget = false;  // a notice never swallows a press
+    engine::GameObject& label = w.CreateObject("Text", &o);
+    label.AddComponent<engine::RectTransform>().Stretch();
+    auto& t = label.AddComponent<engine::Text>();
+    t.text = std::move(text);
+    t.fontSize = 32;
+    t.color = textColour;
+    toast_ = &o;
+    shownAt_ = w.time().unscaledTime;
+}
+
+void Toaster::Update() {
+    // News from the researches: a bit that turns on while the player plays. Before the first
+    // load the record is not the player's yet, so nothing is news.
+    const uint32_t bits = ResearchManager::CompletedBits();
+    const bool loaded = TheTower::Instance && TheTower::Instance->saveLoaded();
+    const uint32_t fresh = bits & ~researchSeen_;
+    researchSeen_ = bits;
+    if (!loaded || !primed_) {
+        primed_ = loaded;
+    } else if (fresh) {
+        for (int r = 0; r < kResearchCount; ++r)
+            if (fresh & (1u << r)) {
+                Show("Research complete: " + std::string(kResearchNames[size_t(r)]));
+                break;
+            }
+    }
+    if (engine::GameObject* t = toast_.get())
+        if (world().time().unscaledTime - shownAt_ > double(seconds)) {
+            world().Destroy(t);
+            toast_ = nullptr;
+        }
+}

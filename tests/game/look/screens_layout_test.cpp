@@ -1,0 +1,276 @@
+// Every screen of the game at 1280x720 and 1920x1080: the title screen, the hub and each
+// station's menu, the mission at wave 30 with a strong record (each tab, the leave panel) and
+// the recap. Each fails when a text runs out of its box or two widgets overlap. With
+// FD_PICTURES_DIR naming a folder, the pictures are written there too.
+#ifdef FD_HAVE_SDL_BACKEND
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/backend/headless/driver.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/ui.h"
+#include "game/economy/stats_helper.h"
+#include "game/mission/game_manager.h"
+#include "game/progress/the_tower.h"
+#include "game/scenes/scenes.h"
+#include "game/ui/hub_manager.h"
+#include "game/ui/hub_object.h"
+#include "tests/game/look/layout_check.h"
+#include "tests/game/recording_games_service.h"
+
+namespace {
+
+using engine::Vec2;
+
+class ScreensLayout : public ::testing::TestWithParam<Vec2> {
+  protected:
+    engine::HeadlessPlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    gametest::RecordingGamesService service;
+    std::unique_ptr<engine::SdlPlatform> pictures;  // only with FD_PICTURES_DIR
+    std::string folder;
+
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        GamesService::SetInstance(&service);
+        platform.SetScreenSize(GetParam());
+        engine = std::make_unique<engine::Engine>(platform, 7);
+        driver = std::make_unique<engine::HeadlessDriver>(*engine, platform);
+        RegisterGameScenes(*engine);
+        engine->LoadSceneNow(kStartupScene);
+        engine->Step();
+        if (const char* dir = std::getenv("FD_PICTURES_DIR"); dir && *dir) {
+            folder = dir;
+            std::filesystem::create_directories(folder);
+            pictures = std::make_unique<engine::SdlPlatform>();
+            engine::SdlPlatformOptions o;
+            o.offscreen = true;
+            o.audio = false;
+            o.width = int(GetParam().x);
+            o.height = int(GetParam().y);
+            std::string error;
+            if (!pictures->Open(o, &error)) pictures.reset();
+        }
+    }
+    void TearDown() override {
+        driver.reset();
+        engine.reset();
+        if (pictures) pictures->Close();
+        GamesService::SetInstance(nullptr);
+        engine::Log::SetQuiet(false);
+    }
+    TheTower& tower() { return *TheTower::Instance; }
+    // The title menu shows after a touch on an empty part of the screen, then its fade-in.
+    void ShowTitleMenu() {
+        driver->Hold(GetParam() * Vec2(0.78f, 0.83f), 1);
+        engine->RunSteps(61);
+    }
+
+    // Checks the screen as it stands and, when asked, writes its picture.
+    void Check(const std::string& name) {
+        const engine::FontAtlas* font = looktest::GameFont();
+        ASSERT_NE(font, nullptr) << "the game's font is missing";
+        const Vec2 size = GetParam();
+        const std::string shot =
+            name + "-" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        for (const std::string& fault :
+             looktest::CheckLayout(engine->world(), engine->ui(), size, *font))
+            ADD_FAILURE() << shot << ": " << fault;
+        if (pictures) {
+            std::string error;
+            EXPECT_TRUE(engine::SaveScreenshot(*pictures, engine->world(),
+                                               folder + "/" + shot + ".png", &error))
+                << error;
+        }
+    }
+};
+
+TEST_P(ScreensLayout, TitleScreenAndHubStations) {
+    engine->RunSteps(120);
+    Check("menu");
+    ShowTitleMenu();
+    Check("menu-shown");
+    ASSERT_TRUE(driver->ClickButton("Graphics"));
+    engine->RunSteps(30);
+    Check("menu-graphics");
+    ASSERT_TRUE(driver->ClickButton("Close"));
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    Check("hub");
+    for (const char* station :
+         {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
+        HubManager& hub = *HubManager::Instance;
+        HubObject* object = engine->world().Find(station)->GetComponent<HubObject>();
+        ASSERT_NE(object, nullptr) << station;
+        object->FadeMenu(true);
+        hub.SetDesiredWayPoint(object->waypoint);
+        engine->RunSteps(150);
+        Check(std::string("hub-") + station);
+        object->FadeMenu(false);
+        hub.SetDesiredWayPoint(hub.defaultCameraWayPoint);
+        engine->RunSteps(150);
+    }
+}
+
+// The marks that tell the current choice and the prices apart, read on the real screens.
+TEST_P(ScreensLayout, TheQualityPanelMarksTheLevelAndTheVaultShowsUnitPrices) {
+    engine->RunSteps(120);
+    ShowTitleMenu();
+    ASSERT_TRUE(driver->ClickButton("Graphics"));
+    ASSERT_TRUE(driver->ClickButton("Simple"));
+    engine->Step();
+    engine::World& world = engine->world();
+    const auto marked = [&](const char* button) {
+        return world.Find(button)->FindChild("CurrentMark")->activeSelf();
+    };
+    EXPECT_TRUE(marked("SimpleButton"));
+    EXPECT_FALSE(marked("FantasticButton"));
+    ASSERT_TRUE(driver->ClickButton("Fantastic"));
+    engine->Step();
+    EXPECT_TRUE(marked("FantasticButton"));
+    EXPECT_FALSE(marked("SimpleButton"));
+    ASSERT_TRUE(driver->ClickButton("Close"));
+
+    engine->LoadScene("Hub");
+    engine->RunSteps(3);
+    engine::GameObject* row = world.Find("LootMenuRow_IpAddresses");
+    ASSERT_NE(row, nullptr);
+    const StatsHelper& stats = *StatsHelper::Instance;
+    EXPECT_EQ(
+        row->FindChild("UnitPrice")->GetComponent<engine::Text>()->text,
+        StatsHelper::ToReadable(stats.GetLootPricePerUnit(Loot::IpAddresses)) + " Bitcoin each");
+}
+
+// The stations' floating names: one size at any depth, readable, apart from each other, and
+// out of the way while a menu is up.
+TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    engine::World& world = engine->world();
+    engine::Camera& camera = *engine::Camera::Main(world);
+    const Vec2 size = GetParam();
+    camera.aspect = size.x / size.y;
+    engine->ui().Layout(size);
+    const float scale = engine->ui().scaleFactor();
+    std::vector<std::pair<std::string, engine::Rect>> boxes;
+    for (const auto& o : world.objects()) {
+        const auto* text = o->GetComponent<engine::Text>();
+        if (!text || !text->worldSpace || !o->activeInHierarchy() || text->text.empty()) continue;
+        if (o->name != "Text" || !o->parent() ||
+            o->parent()->name.find("Label") == std::string::npos)
+            continue;
+        EXPECT_TRUE(text->worldFixedSize) << text->text;
+        // 16 pixels at 720p, and as much more as the window is taller; a portrait window
+        // shows the whole interface smaller.
+        if (size.x >= size.y) {
+            EXPECT_GE(text->fontSize * scale, 16.0f * size.y / 720) << text->text;
+        }
+        const engine::Vec3 v = camera.WorldToViewportPoint(o->transform.position());
+        const Vec2 box = o->GetComponent<engine::RectTransform>()->sizeDelta * scale;
+        boxes.push_back(
+            {text->text, {v.x * size.x - box.x / 2, (1 - v.y) * size.y - box.y / 2, box.x, box.y}});
+    }
+    ASSERT_EQ(boxes.size(), 5u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const engine::Rect& a = boxes[i].second;
+            const engine::Rect& b = boxes[j].second;
+            EXPECT_FALSE(a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax())
+                << boxes[i].first << " and " << boxes[j].first;
+        }
+    HubObject* vault = world.Find("LootVault")->GetComponent<HubObject>();
+    engine::GameObject* name = world.Find("LootVaultLabel");
+    ASSERT_NE(name, nullptr);
+    vault->FadeMenu(true);
+    engine->RunSteps(30);
+    EXPECT_FALSE(name->activeInHierarchy());
+    vault->FadeMenu(false);
+    engine->RunSteps(150);
+    EXPECT_TRUE(name->activeInHierarchy());
+}
+
+TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
+    engine->RunSteps(60);
+    for (auto& level : tower().TowerStats) level = 60;
+    tower().Currencies[0] = 1234567;
+    tower().Currencies[1] = 4321;
+    tower().StartingLevel = 30;
+    engine->LoadScene("Game");
+    engine->RunSteps(600);
+    for (const char* tab : {"Loot", "Abilities", "Upgrades"}) {
+        ASSERT_TRUE(driver->ClickButton(tab)) << tab;
+        engine->Step();
+        Check(std::string("mission-") + tab);
+    }
+    ASSERT_TRUE(driver->ClickButton("Options"));
+    engine->Step();
+    Check("mission-leave");
+    ASSERT_TRUE(driver->ClickButton("Keep Playing"));
+    tower().Hitpoint = -1;
+    GameManager::Instance->OnTowerDeath();
+    engine->RunSteps(60);
+    Check("mission-recap");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout,
+                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 600),
+                                           Vec2(3840, 2160), Vec2(600, 900)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
+
+// The check itself: a label made too narrow, and a button moved onto another, are caught.
+TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
+    engine::HeadlessPlatform platform;
+    gametest::RecordingGamesService service;
+    GamesService::SetInstance(&service);
+    engine::Log::SetQuiet(true);
+    {
+        engine::Engine engine(platform, 7);
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(kStartupScene);
+        engine.Step();
+        engine.LoadScene("Game");
+        engine.RunSteps(10);
+        const engine::FontAtlas* font = looktest::GameFont();
+        ASSERT_NE(font, nullptr);
+        const Vec2 size(1280, 720);
+        EXPECT_TRUE(looktest::CheckLayout(engine.world(), engine.ui(), size, *font).empty());
+
+        auto* caption =
+            engine.world().Find("EnemiesCaption")->GetComponent<engine::RectTransform>();
+        const Vec2 wide = caption->sizeDelta;
+        caption->sizeDelta.x = 40;
+        auto faults = looktest::CheckLayout(engine.world(), engine.ui(), size, *font);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find("\"Incoming\" runs out of its box"), std::string::npos)
+            << faults[0];
+        caption->sizeDelta = wide;
+
+        auto* options = engine.world().Find("OptionButton")->GetComponent<engine::RectTransform>();
+        options->anchoredPosition.y -= 90;  // onto the time controls
+        faults = looktest::CheckLayout(engine.world(), engine.ui(), size, *font);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(faults[0].find("buttons overlap: "), std::string::npos) << faults[0];
+    }
+    engine::Log::SetQuiet(false);
+    GamesService::SetInstance(nullptr);
+}
+
+}  // namespace
+
+#endif  // FD_HAVE_SDL_BACKEND
