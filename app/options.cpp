@@ -27,8 +27,10 @@ std::string UsageText() {
            "      --missions N     missions to play (default 1)\n"
            "      --difficulty D   Easy, Medium, Hard or Insane (default Easy)\n"
            "      --start-wave W   start the first mission at wave W\n"
-           "      --strategy S     none or greedy (default none)\n"
+           "      --strategy S     none, greedy or full (default none)\n"
            "      --max-steps N    stop after N steps\n"
+           "      --seeds A-B      play the same plan for each seed, each in its own data folder\n"
+           "      --jobs N         seeds played at once (default: the cores)\n"
            "  --screenshot FILE    render a scene offscreen to a PNG (--scene NAME)\n"
            "  --tables             print the level, price and wave tables as CSV\n"
            "  --export-save FILE   write the stored local save to FILE\n"
@@ -114,12 +116,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseNumber<int>(v, o.startWave, 0, 100000)) return bad(v, "0 to 100000");
         } else if (a == "--strategy") {
             if (!value(v)) return r;
-            if (v != "none" && v != "greedy") return bad(v, "none or greedy");
+            if (v != "none" && v != "greedy" && v != "full")
+                return bad(v, "none, greedy or full");
             o.strategy = v;
         } else if (a == "--max-steps") {
             if (!value(v)) return r;
             if (!ParseNumber<int64_t>(v, o.maxSteps, 1, std::numeric_limits<int64_t>::max()))
                 return bad(v, "a whole number from 1");
+        } else if (a == "--seeds") {
+            if (!value(v)) return r;
+            const size_t dash = v.find('-');
+            constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+            if (dash == std::string::npos ||
+                !ParseNumber<uint64_t>(v.substr(0, dash), o.seedFirst, 0, kMax) ||
+                !ParseNumber<uint64_t>(v.substr(dash + 1), o.seedLast, o.seedFirst, kMax) ||
+                o.seedLast - o.seedFirst >= 10000)
+                return bad(v, "A-B with A <= B, at most 10000 seeds");
+            o.seedsGiven = true;
+        } else if (a == "--jobs") {
+            if (!value(v)) return r;
+            if (!ParseNumber<int>(v, o.jobs, 1, 1024)) return bad(v, "1 to 1024");
         } else {
             r.error = "firewall-defence: unknown argument '" + a + "' (see --help)";
             return r;

@@ -23,6 +23,8 @@ struct MissionRecord {
     double startTime = 0;      // game clock at the director's start-up
     double endTime = -1;       // game clock when the tower fell; -1 while it stands
     int32_t defeatReward = 0;  // Bitcoin the defeat paid
+    int shockWaves = 0;        // shock waves deployed
+    int minesLaid = 0;         // mines placed on a pad
 };
 
 struct SpawnInformation {
