@@ -36,6 +36,8 @@ constexpr int kLootPanel = 1;
 constexpr int kAbilityPanel = 2;
 // The shock wave is worth its price once this many enemies are within its reach.
 constexpr int kShockWaveCrowd = 5;
+// The full player saves for a research that costs at most this many of the cheapest upgrade.
+constexpr int64_t kResearchSaving = 4;
 // Steps a scene change may take.
 constexpr int kSceneWait = 10;
 // Steps the title screen may take to sign in and load the save (the service answers on a
@@ -168,18 +170,10 @@ bool ScriptedPlayer::ShowPanel(int panel) {
 bool ScriptedPlayer::SellLoot(const TheTower& tower) {
     const int unlocked = LootManager::Instance ? LootManager::Instance->GetUnlockedLootAmount() : 0;
     // The full player keeps the loot that the next research asks for.
-    int keep = -1;
-    if (strategy_ == Strategy::Full && ResearchManager::Instance) {
-        int32_t cheapest = 0;
-        for (int r = 0; r < kResearchCount && r < int(tower.ResearchTime.size()); ++r) {
-            if (tower.ResearchTime[size_t(r)] != 0) continue;
-            const ResearchInfo info = ResearchManager::Instance->GetResearchInfo(Research(r));
-            if (keep < 0 || info.bitcoinCost < cheapest) {
-                keep = info.lootCost > 0 ? Index(info.loot) : -2;
-                cheapest = info.bitcoinCost;
-            }
-        }
-    }
+    ResearchInfo next;
+    const int keep = strategy_ == Strategy::Full && NextResearch(tower, next) && next.lootCost > 0
+                         ? Index(next.loot)
+                         : -1;
     for (int k = 0; k < unlocked && k < int(tower.Loots.size()); ++k) {
         if (tower.Loots[size_t(k)] <= 0 || k == keep) continue;
         if (ShowPanel(kLootPanel)) return true;
@@ -200,6 +194,30 @@ int ScriptedPlayer::CheapestUpgradePrice(const TheTower& tower) const {
     return std::max(best, 0);
 }
 
+bool ScriptedPlayer::NextResearch(const TheTower& tower, ResearchInfo& next) const {
+    const ResearchManager* manager = ResearchManager::Instance;
+    bool found = false;
+    for (int r = 0; manager && r < kResearchCount && r < int(tower.ResearchTime.size()); ++r) {
+        if (tower.ResearchTime[size_t(r)] != 0) continue;
+        const ResearchInfo info = manager->GetResearchInfo(Research(r));
+        if (!found || info.bitcoinCost < next.bitcoinCost) next = info;
+        found = true;
+    }
+    return found;
+}
+
+// The full player saves up for the next research once its loot is in store and its price
+// is within a few upgrades; the greedy player spends everything.
+int64_t ScriptedPlayer::Reserve(const TheTower& tower) const {
+    ResearchInfo next;
+    if (strategy_ != Strategy::Full || !NextResearch(tower, next)) return 0;
+    const size_t loot = size_t(Index(next.loot));
+    const int32_t stock = loot < tower.Loots.size() ? tower.Loots[loot] : 0;
+    if (stock < next.lootCost || next.bitcoinCost > kResearchSaving * CheapestUpgradePrice(tower))
+        return 0;
+    return next.bitcoinCost;
+}
+
 bool ScriptedPlayer::BuyCheapest(const TheTower& tower) {
     const StatsHelper* stats = StatsHelper::Instance;
     if (!stats || tower.Currencies.empty()) return false;
@@ -213,7 +231,8 @@ bool ScriptedPlayer::BuyCheapest(const TheTower& tower) {
             bestPrice = price;
         }
     }
-    if (best < 0 || tower.Currencies[Index(Currency::Bitcoin)] < bestPrice) return false;
+    if (best < 0 || int64_t(tower.Currencies[Index(Currency::Bitcoin)]) - Reserve(tower) < bestPrice)
+        return false;
     if (ShowPanel(kStatPanel)) return true;
     return Click(scenes::FindStatBuyButton(engine_.world(), Stat(best)));
 }
@@ -287,7 +306,12 @@ bool ScriptedPlayer::CanCast(const TheTower& tower, Ability ability) const {
     const BaseAbility* a = manager ? manager->Get(ability) : nullptr;
     if (!a || !a->AbilityReady()) return false;
     const size_t c = size_t(Index(a->currency));
-    return c < tower.Currencies.size() && tower.Currencies[c] >= a->cost;
+    if (c >= tower.Currencies.size()) return false;
+    if (a->currency != Currency::Bitcoin || a->cost == 0) return tower.Currencies[c] >= a->cost;
+    // Bitcoin goes to upgrades first: an ability is bought only when it costs no more than
+    // the cheapest upgrade, and never out of the savings for a research.
+    return a->cost <= CheapestUpgradePrice(tower) &&
+           int64_t(tower.Currencies[c]) - Reserve(tower) >= a->cost;
 }
 
 bool ScriptedPlayer::Cast(Ability ability) {

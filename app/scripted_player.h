@@ -3,6 +3,7 @@
 // through the pointer on the real widgets and world points.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/backend/headless/driver.h"
@@ -53,6 +54,10 @@ class ScriptedPlayer {
     bool SellLoot(const TheTower& tower);
     bool BuyCheapest(const TheTower& tower);
     int CheapestUpgradePrice(const TheTower& tower) const;
+    // The cheapest research not yet started; false when every one has started.
+    bool NextResearch(const TheTower& tower, ResearchInfo& next) const;
+    // Bitcoin the full player keeps back for that research.
+    int64_t Reserve(const TheTower& tower) const;
     bool SelectStation(std::string_view name);
     void LeaveStation();
     // The cheapest research not yet started that the record can pay for; -1 when none.
