@@ -37,7 +37,10 @@ constexpr int kAbilityPanel = 2;
 // The shock wave is worth its price once this many enemies are within its reach.
 constexpr int kShockWaveCrowd = 5;
 // The full player saves for a research that costs at most this many of the cheapest upgrade.
-constexpr int64_t kResearchSaving = 4;
+constexpr int64_t kResearchSaving = 2;
+// A Bitcoin ability is bought once it costs at most this fraction of the cheapest upgrade:
+// early on, upgrades are worth more than mines and boosts.
+constexpr int64_t kAbilityShare = 4;
 // Steps a scene change may take.
 constexpr int kSceneWait = 10;
 // Steps the title screen may take to sign in and load the save (the service answers on a
@@ -231,7 +234,8 @@ bool ScriptedPlayer::BuyCheapest(const TheTower& tower) {
             bestPrice = price;
         }
     }
-    if (best < 0 || int64_t(tower.Currencies[Index(Currency::Bitcoin)]) - Reserve(tower) < bestPrice)
+    if (best < 0 ||
+        int64_t(tower.Currencies[Index(Currency::Bitcoin)]) - Reserve(tower) < bestPrice)
         return false;
     if (ShowPanel(kStatPanel)) return true;
     return Click(scenes::FindStatBuyButton(engine_.world(), Stat(best)));
@@ -308,9 +312,8 @@ bool ScriptedPlayer::CanCast(const TheTower& tower, Ability ability) const {
     const size_t c = size_t(Index(a->currency));
     if (c >= tower.Currencies.size()) return false;
     if (a->currency != Currency::Bitcoin || a->cost == 0) return tower.Currencies[c] >= a->cost;
-    // Bitcoin goes to upgrades first: an ability is bought only when it costs no more than
-    // the cheapest upgrade, and never out of the savings for a research.
-    return a->cost <= CheapestUpgradePrice(tower) &&
+    // Bitcoin goes to upgrades first, and never out of the savings for a research.
+    return int64_t(a->cost) * kAbilityShare <= CheapestUpgradePrice(tower) &&
            int64_t(tower.Currencies[c]) - Reserve(tower) >= a->cost;
 }
 
