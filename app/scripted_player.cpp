@@ -40,7 +40,7 @@ constexpr int kShockWaveCrowd = 5;
 constexpr int64_t kResearchSaving = 2;
 // A Bitcoin ability is bought once it costs at most this fraction of the cheapest upgrade:
 // early on, upgrades are worth more than mines and boosts.
-constexpr int64_t kAbilityShare = 4;
+constexpr int64_t kAbilityShare = 2;
 // Steps a scene change may take.
 constexpr int kSceneWait = 10;
 // Steps the title screen may take to sign in and load the save (the service answers on a
