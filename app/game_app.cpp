@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/replay.h"
+#include "app/replay_modes.h"
 #include "app/save_commands.h"
 #include "app/simulate.h"
 #include "app/window_modes.h"
@@ -26,6 +28,7 @@ GameApp::GameApp(engine::Platform& platform, const Options& options, std::string
 
 GameApp::~GameApp() {
     engine_.reset();  // components may still call the services while they are destroyed
+    recorder_.reset();
     if (GamesService::Instance() == games_.get()) GamesService::SetInstance(nullptr);
     if (AdvertService::Instance() == adverts_.get()) AdvertService::SetInstance(nullptr);
 }
@@ -54,6 +57,8 @@ bool GameApp::Boot(std::string* error) {
     engine_->AddStepHook([this] { games_->Pump(); });
     // The video counts down on real time: the stepped time that ignores the time scale.
     engine_->AddStepHook([this] { adverts_->Pump(engine_->world().time().unscaledTime); });
+    recorder_ =
+        std::make_unique<ReplayRecorder>(*engine_, adverts_.get(), dataDir_, options_.offline);
     RegisterGameScenes(*engine_);
     engine_->LoadSceneNow(kStartupScene);
     return true;
@@ -89,6 +94,7 @@ int Run(const Options& options) {
         default:
             break;
     }
+    if (!options.replayFile.empty()) return RunReplay(options);
     std::string dataDir;
     if (!PrepareDataDir(options, dataDir)) return 1;
     switch (options.mode) {

@@ -31,6 +31,9 @@ std::string UsageText() {
            "      --max-steps N    stop after N steps\n"
            "      --seeds A-B      play the same plan for each seed, each in its own data folder\n"
            "      --jobs N         seeds played at once (default: the cores)\n"
+           "  --replay FILE        play a recorded mission in a window (with --simulate: "
+           "headless,\n"
+           "                       printing its mission line); recordings are in <data>/replays\n"
            "  --screenshot FILE    render a scene offscreen to a PNG (--scene NAME)\n"
            "  --tables             print the level, price and wave tables as CSV\n"
            "  --export-save FILE   write the stored local save to FILE\n"
@@ -116,8 +119,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseNumber<int>(v, o.startWave, 0, 100000)) return bad(v, "0 to 100000");
         } else if (a == "--strategy") {
             if (!value(v)) return r;
-            if (v != "none" && v != "greedy" && v != "full")
-                return bad(v, "none, greedy or full");
+            if (v != "none" && v != "greedy" && v != "full") return bad(v, "none, greedy or full");
             o.strategy = v;
         } else if (a == "--max-steps") {
             if (!value(v)) return r;
@@ -133,6 +135,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 o.seedLast - o.seedFirst >= 10000)
                 return bad(v, "A-B with A <= B, at most 10000 seeds");
             o.seedsGiven = true;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return r;
         } else if (a == "--jobs") {
             if (!value(v)) return r;
             if (!ParseNumber<int>(v, o.jobs, 1, 1024)) return bad(v, "1 to 1024");
@@ -141,6 +145,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (!o.replayFile.empty() &&
+        (o.seedsGiven || (o.mode != Mode::Play && o.mode != Mode::Simulate)))
+        r.error =
+            "firewall-defence: --replay plays in a window or with --simulate, one file at a time";
     return r;
 }
 

@@ -30,6 +30,7 @@ struct Options {
     bool seedsGiven = false;
     uint64_t seedFirst = 1, seedLast = 1;
     int jobs = 0;
+    std::string replayFile;  // --replay: plays a recorded mission (in a window, or --simulate)
     double headlessSeconds = 3.0;
 };
 

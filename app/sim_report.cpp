@@ -8,6 +8,7 @@
 
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
+#include "game/progress/vorn_time.h"
 
 namespace app {
 
@@ -22,6 +23,11 @@ void PrintMissionLine(std::ostream& out, int mission, const GameManager& d, doub
                   d.record.kills, d.record.lootDropped, d.record.shotsFired, d.record.shockWaves,
                   d.record.minesLaid, gameSeconds);
     out << buf;
+}
+
+double MissionSeconds(const GameManager& d) {
+    const double end = d.isAlive() ? VornTime::Time() : d.record.endTime;
+    return end - d.record.startTime;
 }
 
 void PrintHubLine(std::ostream& out, int visit, const TheTower& t) {

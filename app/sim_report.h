@@ -15,6 +15,8 @@ namespace app {
 // "mission N: difficulty=... game_seconds=S".
 void PrintMissionLine(std::ostream& out, int mission, const GameManager& director,
                       double gameSeconds);
+// Game seconds from the director's start to the tower's fall, or to now while it stands.
+double MissionSeconds(const GameManager& director);
 // "hub N: bitcoin=B ethereum=E starting_wave=S stats=a,...,h research_started=R".
 void PrintHubLine(std::ostream& out, int visit, const TheTower& tower);
 

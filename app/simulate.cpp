@@ -98,8 +98,7 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
             if (!player.Act()) engine.Step();
             progress.Update(m, director->currentWave, VornTime::Time());
         }
-        const double end = director->isAlive() ? VornTime::Time() : director->record.endTime;
-        PrintMissionLine(out, m, *director, end - director->record.startTime);
+        PrintMissionLine(out, m, *director, MissionSeconds(*director));
         if (director->isAlive()) {
             std::fprintf(stderr,
                          "firewall-defence: stopped after %" PRId64 " steps, in mission %d\n",
