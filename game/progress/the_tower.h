@@ -23,7 +23,7 @@ class UseMine;
 using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
 class TheTower : public engine::Component {
-  public:
+public:
     static constexpr float BASE_TOWER_HEIGHT = 1.5f;
     static constexpr float BASE_TOWER_WIDTH = 1.0f;
     static constexpr float RANGE_HEIGHT_GAIN = 0.05f;
@@ -41,17 +41,17 @@ class TheTower : public engine::Component {
 
     // The progress record. The arrays are created once at start-up, sized by their
     // enumerations, and changed in place; never replaced.
-    std::vector<int32_t> TowerStats;  // level per Stat
-    std::vector<int32_t> Currencies;  // balance per Currency
-    std::vector<int32_t> Loots;       // stock per Loot
+    std::vector<int32_t> TowerStats;   // level per Stat
+    std::vector<int32_t> Currencies;   // balance per Currency
+    std::vector<int32_t> Loots;        // stock per Loot
     int32_t HighestWaveCompleted = 0;
-    std::vector<float> ResearchTime;  // total play time each research started; 0 = never
-    std::vector<float> Abilities;     // total play time each ability was cast; 0 = never
+    std::vector<float> ResearchTime;   // total play time each research started; 0 = never
+    std::vector<float> Abilities;      // total play time each ability was cast; 0 = never
     float Hitpoint = 0;
     int32_t StartingLevel = 0;
     Difficulty ChosenDifficulty = Difficulty::Easy;
-    double LastSave = 0;          // game-clock time of the last rebasing of the play time
-    float PlayTimeSinceSave = 0;  // total play time as it stood at LastSave
+    double LastSave = 0;               // game-clock time of the last rebasing of the play time
+    float PlayTimeSinceSave = 0;       // total play time as it stood at LastSave
     bool upgradedFiring = false;
     bool ShockWaveUnlocked = false;
     bool mineUnlocked = false;
@@ -120,7 +120,7 @@ class TheTower : public engine::Component {
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-  private:
+private:
     void CreateTowerMesh();
 
     // ---- combat, private (the_tower_combat.cpp) ----
