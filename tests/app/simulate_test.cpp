@@ -64,10 +64,10 @@ TEST(SimulateStore, TheLastMissionIsStored) {
 TEST(SimulateStore, StoppedMidMissionThePurchasesAreKept) {
     TempFolder dir;
     app::Options o = SimOptions(1, "greedy", 2);
-    o.maxSteps = 3000;  // well into the first mission
+    o.maxSteps = 12000;  // well into the first mission, past its first purchases
     const SimRun stopped = RunSim(o, dir.Path());
     ASSERT_EQ(stopped.missions.size(), 1u);
-    ASSERT_EQ(IntField(stopped.missions[0], "died_at_wave") > 0, true);
+    ASSERT_GE(IntField(stopped.missions[0], "died_at_wave"), 1) << "mid-mission, still standing";
     const SimRun next = RunSim(SimOptions(1, "none", 2), dir.Path());
     ASSERT_FALSE(next.hubs.empty());
     EXPECT_NE(Field(next.hubs[0], "stats"), "0,0,0,0,0,0,0,0")
