@@ -38,22 +38,23 @@ Played PlayBack(const std::string& file) {
 
 }  // namespace
 
-// The full player online uses the adverts, mines and boosts; greedy offline meets the
-// service messages; a stop in the middle of a mission is a recording too.
+// The full player online uses the adverts and boosts, and taps mines onto pads by the third
+// mission on Hard; greedy offline meets the service messages and is stopped mid-mission.
 TEST(Replay, AReplayedMissionPrintsTheSameLine) {
     struct Case {
         const char* strategy;
         bool offline;
+        const char* difficulty;
         int missions;
         int64_t maxSteps;
     };
     for (const Case c :
-         {Case{"full", false, 2, 0}, Case{"greedy", true, 1, 0}, Case{"greedy", false, 1, 5000}}) {
-        SCOPED_TRACE(std::string(c.strategy) + (c.offline ? " offline" : "") +
-                     (c.maxSteps ? " stopped" : ""));
-        TempFolder dir(std::string("-") + c.strategy + std::to_string(c.maxSteps));
-        app::Options o = SimOptions(c.missions, c.strategy, 5);
+         {Case{"full", false, "Hard", 3, 0}, Case{"greedy", true, "Easy", 1, 5000}}) {
+        SCOPED_TRACE(c.strategy);
+        TempFolder dir(std::string("-") + c.strategy);
+        app::Options o = SimOptions(c.missions, c.strategy, 4);
         o.offline = c.offline;
+        o.difficulty = c.difficulty;
         o.maxSteps = c.maxSteps;
         const SimRun run = RunSim(o, dir.Path());
         ASSERT_EQ(int(run.missions.size()), c.missions);

@@ -76,7 +76,9 @@ TEST(SimulateStore, StoppedMidMissionThePurchasesAreKept) {
 
 TEST(SimulateHubLines, OneBeforeTheFirstMissionAndOneAfterEach) {
     TempFolder dir;
-    const SimRun first = RunSim(SimOptions(3, "greedy", 5), dir.Path());
+    app::Options hard = SimOptions(3, "greedy", 5);
+    hard.difficulty = "Hard";  // short missions
+    const SimRun first = RunSim(hard, dir.Path());
     ASSERT_EQ(first.status, 0);
     ASSERT_EQ(first.lines.size(), 7u);
     for (size_t i = 0; i < first.lines.size(); ++i) {
@@ -103,11 +105,14 @@ TEST(SimulateHubLines, OneBeforeTheFirstMissionAndOneAfterEach) {
 
 TEST(SimulateFull, LaysMinesAndCountsThemOnTheMissionLine) {
     TempFolder dir;
-    app::Options o = SimOptions(8, "full", 4);
+    // Hard pays four times as much per wave: the upgrades that make a mine worth its price
+    // come within three missions.
+    app::Options o = SimOptions(3, "full", 4);
     o.offline = true;
+    o.difficulty = "Hard";
     const SimRun run = RunSim(o, dir.Path());
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.missions.size(), 8u);
+    ASSERT_EQ(run.missions.size(), 3u);
     int mines = 0;
     for (const std::string& m : run.missions) {
         ASSERT_GE(IntField(m, "shockwaves"), 0) << m;
