@@ -119,6 +119,7 @@ bool ScriptedPlayer::StartMissionFromHub(std::string_view difficulty) {
 }
 
 bool ScriptedPlayer::BackToHubFromRecap() {
+    boostedWave_ = -1;  // the next mission's first wave is a new wave
     const GameManager* director = GameManager::Instance;
     engine::GameObject* back = nullptr;
     if (director && director->recapMenu)
@@ -377,8 +378,7 @@ bool ScriptedPlayer::LayMine(const TheTower& tower) {
 bool ScriptedPlayer::Boost(const TheTower& tower) {
     const GameManager* director = GameManager::Instance;
     if (!director->waveActive()) return false;
-    if (boostedMission_ != director || boostedWave_ != director->currentWave) {
-        boostedMission_ = director;
+    if (boostedWave_ != director->currentWave) {
         boostedWave_ = director->currentWave;
         boostsLeft_ = 2;
     }

@@ -77,11 +77,11 @@ class ScriptedPlayer {
     engine::Engine& engine_;
     engine::HeadlessDriver driver_;
     Strategy strategy_;
-    // Full: the last two missions' rewards (-1: not played yet), the wave last boosted.
+    // Full: the last two missions' rewards (-1: not played yet), the wave last boosted in this
+    // mission and the boosts still to try in it.
     int32_t rewards_[2] = {-1, -1};
     int boostedWave_ = -1;
     int boostsLeft_ = 0;
-    const void* boostedMission_ = nullptr;
 };
 
 }  // namespace app
