@@ -10,6 +10,8 @@
 
 #include "app/crash_report.h"
 #include "app/quit_signals.h"
+#include "app/replay.h"
+#include "app/replay_modes.h"
 #include "app/save_commands.h"
 #include "app/simulate.h"
 #include "app/version.h"
@@ -36,6 +38,7 @@ GameApp::GameApp(engine::Platform& platform, const Options& options, std::string
 
 GameApp::~GameApp() {
     engine_.reset();  // components may still call the services while they are destroyed
+    recorder_.reset();
     if (GamesService::Instance() == games_.get()) GamesService::SetInstance(nullptr);
     if (AdvertService::Instance() == adverts_.get()) AdvertService::SetInstance(nullptr);
 }
@@ -87,6 +90,8 @@ bool GameApp::Boot(std::string* error) {
             ::_exit(128 + sig);
         }
     });
+    recorder_ =
+        std::make_unique<ReplayRecorder>(*engine_, adverts_.get(), dataDir_, options_.offline);
     RegisterGameScenes(*engine_);
     engine_->LoadSceneNow(kStartupScene);
     return true;
@@ -163,6 +168,7 @@ int Run(const Options& options) {
         default:
             break;
     }
+    if (!options.replayFile.empty()) return RunReplay(options);
     ThrowAwayFolder scratch;
     std::string dataDir;
     if (options.mode == Mode::Screenshot && options.dataDir.empty()) {

@@ -20,6 +20,8 @@ struct HubCheats;
 
 namespace app {
 
+class ReplayRecorder;
+
 class GameApp {
   public:
     GameApp(engine::Platform& platform, const Options& options, std::string dataDir);
@@ -47,6 +49,7 @@ class GameApp {
     std::unique_ptr<LocalGamesService> games_;
     std::unique_ptr<LocalAdvertService> adverts_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<ReplayRecorder> recorder_;  // every mission to <data>/replays
 };
 
 // Runs the mode the options name; returns the process exit status.

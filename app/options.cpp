@@ -112,10 +112,10 @@ const OptionSpec kOptions[] = {
          want = "0 to 100000";
          return ParseNumber<int>(v, o.startWave, 0, 100000);
      }},
-    {"--strategy", "S", kSimulate, "none or greedy (default none)",
+    {"--strategy", "S", kSimulate, "none, greedy or full (default none)",
      [](Options& o, const std::string& v, std::string& want) {
-         want = "none or greedy";
-         if (v != "none" && v != "greedy") return false;
+         want = "none, greedy or full";
+         if (v != "none" && v != "greedy" && v != "full") return false;
          o.strategy = v;
          return true;
      }},
@@ -135,6 +135,29 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& v, std::string& want) {
          want = "0 to 1000000";
          return ParseNumber<int>(v, o.shotSteps, 0, 1000000);
+     }},
+    {"--seeds", "A-B", kSimulate, "play the same plan for each seed, each in its own data folder",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "A-B with A <= B, at most 10000 seeds";
+         const size_t dash = v.find('-');
+         constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+         return o.seedsGiven =
+                    dash != std::string::npos &&
+                    ParseNumber<uint64_t>(v.substr(0, dash), o.seedFirst, 0, kMax) &&
+                    ParseNumber<uint64_t>(v.substr(dash + 1), o.seedLast, o.seedFirst, kMax) &&
+                    o.seedLast - o.seedFirst < 10000;
+     }},
+    {"--jobs", "N", kSimulate, "seeds played at once (default: the cores)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "1 to 1024";
+         return ParseNumber<int>(v, o.jobs, 1, 1024);
+     }},
+    {"--replay", "FILE", kPlay | kSimulate,
+     "play a recorded mission in a window (with --simulate: headless, printing its mission "
+     "line)",
+     [](Options& o, const std::string& v, std::string&) {
+         o.replayFile = v;
+         return true;
      }},
     {"--scene", "NAME", kScreenshot, "the scene to render: Menu, Hub or Game (default Game)",
      [](Options& o, const std::string& v, std::string& want) {
@@ -272,6 +295,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                         want + ")");
         }
     }
+    if (!o.replayFile.empty() &&
+        (o.seedsGiven || (o.mode != Mode::Play && o.mode != Mode::Simulate)))
+        r.error =
+            "firewall-defence: --replay plays in a window or with --simulate, one file at a time";
     return r;
 }
 

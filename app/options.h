@@ -30,6 +30,11 @@ struct Options {
     int startWave = -1;  // -1: the record's own starting wave
     std::string strategy = "none";
     int64_t maxSteps = 0;  // 0: no limit
+    // --seeds A-B: one run per seed, in child processes (--jobs N at a time; 0: the cores)
+    bool seedsGiven = false;
+    uint64_t seedFirst = 1, seedLast = 1;
+    int jobs = 0;
+    std::string replayFile;  // --replay: plays a recorded mission (in a window, or --simulate)
     double headlessSeconds = 3.0;
 };
 

@@ -1,5 +1,6 @@
 // The simulator: boots the game on the headless platform and lets a scripted player walk
-// from the title screen through the hub into missions, pressing the real buttons.
+// from the title screen through the hub into missions, pressing the real buttons. It ends as
+// the window does: back in the hub (which saves on arrival), then the game quits.
 #include "app/simulate.h"
 
 #include <cinttypes>
@@ -8,10 +9,13 @@
 
 #include "app/game_app.h"
 #include "app/scripted_player.h"
+#include "app/sim_report.h"
+#include "app/sweep.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
+#include "game/ui/hub_manager.h"
 
 namespace app {
 
@@ -19,25 +23,8 @@ namespace {
 
 // Steps the boot may take to reach the title screen.
 constexpr int kBootWait = 10;
-
-struct Line {
-    int mission;
-    const GameManager* director;
-    double gameSeconds;
-};
-
-void PrintLine(std::ostream& out, const Line& l) {
-    const GameManager& d = *l.director;
-    char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "mission %d: difficulty=%s start_wave=%d died_at_wave=%d waves_completed=%" PRId64
-                  " reward_bitcoin=%d kills=%d loot=%d shots=%d game_seconds=%.1f\n",
-                  l.mission, std::string(DifficultyName(d.currentDifficulty)).c_str(),
-                  d.StartingWave, d.currentWave, int64_t(d.currentWave) - d.StartingWave,
-                  d.record.defeatReward, d.record.kills, d.record.lootDropped, d.record.shotsFired,
-                  l.gameSeconds);
-    out << buf;
-}
+// Steps the hub may take to start after its scene has loaded.
+constexpr int kHubWait = 10;
 
 // Steps until `done` holds; false when it does not within `steps`.
 template <class F>
@@ -46,39 +33,48 @@ bool StepUntil(engine::Engine& engine, int steps, F done) {
     return done();
 }
 
+bool HubStarted() {
+    return HubManager::Instance && HubManager::Instance->started();
+}
+
+ScriptedPlayer::Strategy StrategyOf(const std::string& name) {
+    if (name == "greedy") return ScriptedPlayer::Strategy::Greedy;
+    if (name == "full") return ScriptedPlayer::Strategy::Full;
+    return ScriptedPlayer::Strategy::None;
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "firewall-defence: %s\n", what);
+    return 1;
+}
+
 }  // namespace
 
 int RunSimulation(const Options& options, const std::string& dataDir) {
-    return RunSimulation(options, dataDir, std::cout);
+    if (options.seedsGiven) return RunSweep(options, dataDir, std::cout);
+    return RunSimulation(options, dataDir, std::cout, StderrIsTerminal());
 }
 
-int RunSimulation(const Options& options, const std::string& dataDir, std::ostream& out) {
+int RunSimulation(const Options& options, const std::string& dataDir, std::ostream& out,
+                  bool progressBar) {
     engine::HeadlessPlatform platform;
     GameApp game(platform, options, dataDir);
     std::string error;
-    if (!game.Boot(&error)) {
-        std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
-        return 1;
-    }
+    if (!game.Boot(&error)) return Fail(error.c_str());
     engine::Engine& engine = game.engine();
     engine::World& world = engine.world();
     if (!StepUntil(engine, kBootWait,
-                   [&] { return TheTower::Instance && world.activeScene() == "Menu"; })) {
-        std::fprintf(stderr, "firewall-defence: the game did not reach its title screen\n");
-        return 1;
-    }
-    ScriptedPlayer player(engine, platform, options.strategy == "greedy");
-    if (!player.WaitForTitleMenu()) {
-        std::fprintf(stderr, "firewall-defence: the title screen never offered \"Play\"\n");
-        return 1;
-    }
+                   [&] { return TheTower::Instance && world.activeScene() == "Menu"; }))
+        return Fail("the game did not reach its title screen");
+    ScriptedPlayer player(engine, platform, StrategyOf(options.strategy));
+    if (!player.WaitForTitleMenu()) return Fail("the title screen never offered \"Play\"");
     // The save has loaded by now, so the starting wave asked for is not overwritten.
     TheTower& tower = *TheTower::Instance;
     if (options.startWave >= 0) tower.StartingLevel = options.startWave;
-    if (!player.PlayFromTitle()) {
-        std::fprintf(stderr, "firewall-defence: \"Play\" did not lead to the hub\n");
-        return 1;
-    }
+    if (!player.PlayFromTitle() || !StepUntil(engine, kHubWait, HubStarted))
+        return Fail("\"Play\" did not lead to the hub");
+    int visits = 1;
+    PrintHubLine(out, visits, tower);
     Difficulty difficulty = Difficulty::Easy;
     ParseDifficulty(options.difficulty, difficulty);
     const std::string difficultyName(DifficultyName(difficulty));
@@ -88,31 +84,39 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
         return options.maxSteps <= 0 ||
                int64_t(world.time().frameCount - firstStep) < options.maxSteps;
     };
+    SimProgress progress(options.missions, progressBar);
 
+    int status = 0;
     for (int m = 1; m <= options.missions; ++m) {
+        player.ActInHub();
         if (!player.StartMissionFromHub(difficultyName)) {
-            std::fprintf(stderr, "firewall-defence: the hub did not start a mission\n");
-            return 1;
+            status = Fail("the hub did not start a mission");
+            break;
         }
         const GameManager* director = GameManager::Instance;
-        while (director->isAlive() && stepsLeft())
+        while (director->isAlive() && stepsLeft()) {
             if (!player.Act()) engine.Step();
-        const double end = director->isAlive() ? VornTime::Time() : director->record.endTime;
-        PrintLine(out, {m, director, end - director->record.startTime});
+            progress.Update(m, director->currentWave, VornTime::Time());
+        }
+        PrintMissionLine(out, m, *director, MissionSeconds(*director));
         if (director->isAlive()) {
             std::fprintf(stderr,
                          "firewall-defence: stopped after %" PRId64 " steps, in mission %d\n",
                          options.maxSteps, m);
             break;
         }
-        if (!player.BackToHubFromRecap()) {
-            std::fprintf(stderr, "firewall-defence: the recap did not lead to the hub\n");
-            return 1;
+        player.MissionEnded(director->record.defeatReward);
+        if (!player.BackToHubFromRecap() || !StepUntil(engine, kHubWait, HubStarted)) {
+            status = Fail("the recap did not lead to the hub");
+            break;
         }
+        PrintHubLine(out, ++visits, tower);
         if (!stepsLeft()) break;
     }
     out.flush();
-    return WithSaveStatus(game, 0);
+    // As the window's close does: the record is saved wherever the player stopped.
+    engine.Quit();
+    return WithSaveStatus(game, status);
 }
 
 }  // namespace app

@@ -9,10 +9,12 @@
 
 namespace app {
 
-// Plays options.missions missions; returns the exit status (0, or 1 when the game cannot
-// boot). The mission lines go to stdout.
+// Plays options.missions missions (for each seed of --seeds, when given); returns the exit
+// status (0, or 1 when the game cannot boot). The lines go to stdout.
 int RunSimulation(const Options& options, const std::string& dataDir);
-// The same, with the mission lines written to `out`.
-int RunSimulation(const Options& options, const std::string& dataDir, std::ostream& out);
+// One run with the seed of `options`, its lines written to `out`; a progress bar on stderr
+// when `progressBar`.
+int RunSimulation(const Options& options, const std::string& dataDir, std::ostream& out,
+                  bool progressBar = false);
 
 }  // namespace app

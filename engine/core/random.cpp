@@ -1,6 +1,8 @@
 // xoshiro128** seeded through splitmix64: small, fast and reproducible.
 #include "engine/core/random.h"
 
+#include <cstddef>
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,11 @@ void Random::Seed(uint64_t seed) {
     s_[2] = uint32_t(b);
     s_[3] = uint32_t(b >> 32);
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
+void Random::SetState(const std::array<uint32_t, 4>& s) {
+    for (int i = 0; i < 4; ++i) s_[i] = s[size_t(i)];
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;  // the all-zero state never leaves 0
 }
 
 uint32_t Random::NextU32() {

@@ -61,6 +61,7 @@ void Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
+    for (size_t i = 0; i < sceneLoadingHooks_.size(); ++i) sceneLoadingHooks_[i](name);
     world_->DestroyNonPersistent();
     world_->SetActiveScene(name);
     world_->BeginBuild();
@@ -71,6 +72,7 @@ void Engine::DoLoadScene(const std::string& name) {
 }
 
 void Engine::Apply(const InputEvent& ev) {
+    for (size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i](ev);
     switch (ev.kind) {
         case InputEvent::Kind::PointerDown:
             input_.pointerPosition = ev.position;
@@ -113,11 +115,18 @@ void Engine::ReadInput() {
     ui_->SetScreenSize(input_.screenSize);
 
     InputEvent ev;
+    if (inputSource_) {
+        // A replay: the window still closes and resizes, but the player's own pointer and
+        // keys do not interfere.
+        while (platform_.PollEvent(ev))
+            if (ev.kind == InputEvent::Kind::Quit || ev.kind == InputEvent::Kind::Resize) Apply(ev);
+        input_.screenSize = platform_.ScreenSize();
+    }
     while (true) {
         if (carry_) {
             ev = *carry_;
             carry_.reset();
-        } else if (!platform_.PollEvent(ev)) {
+        } else if (inputSource_ ? !inputSource_(ev) : !platform_.PollEvent(ev)) {
             break;
         }
         const bool secondPress = ev.kind == InputEvent::Kind::PointerDown && input_.pointerPressed;

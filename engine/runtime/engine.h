@@ -66,6 +66,17 @@ class Engine {
     void AddSceneLoadedHook(SceneHook hook) { sceneLoadedHooks_.push_back(std::move(hook)); }
     // Runs in phase 1 of every step, after input.
     void AddStepHook(std::function<void()> hook) { stepHooks_.push_back(std::move(hook)); }
+    // Runs at the start of every scene load, before the old scene is torn down.
+    void AddSceneLoadingHook(SceneHook hook) { sceneLoadingHooks_.push_back(std::move(hook)); }
+    // Sees every input event as a step applies it (recording a replay).
+    void AddInputHook(std::function<void(const InputEvent&)> hook) {
+        inputHooks_.push_back(std::move(hook));
+    }
+    // While set, a step takes its pointer and key events from `source` (called until it
+    // returns false) instead of the platform, whose quit and resize events still apply.
+    void SetInputSource(std::function<bool(InputEvent&)> source) {
+        inputSource_ = std::move(source);
+    }
     // Runs on quit, after every component's OnApplicationQuit (a bounded wait for a cloud write).
     void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
 
@@ -95,6 +106,9 @@ class Engine {
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::optional<std::string> pendingScene_;
     std::vector<SceneHook> sceneLoadedHooks_;
+    std::vector<SceneHook> sceneLoadingHooks_;
+    std::vector<std::function<void(const InputEvent&)>> inputHooks_;
+    std::function<bool(InputEvent&)> inputSource_;
     std::vector<std::function<void()>> stepHooks_;
     std::vector<std::function<void()>> quitHooks_;
     bool quitSent_ = false;

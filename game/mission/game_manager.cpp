@@ -194,6 +194,7 @@ void GameManager::ModifyTime(float amount) {
 }
 
 void GameManager::DeployShockWave() {
+    ++record.shockWaves;
     if (TheTower* tower = TheTower::Instance) tower->ShockWaveAudio();
     if (ShockWave.empty()) return;
     if (engine::GameObject* wave =

@@ -24,6 +24,8 @@ struct MissionRecord {
     double endTime = -1;       // game clock when the tower fell; -1 while it stands
     int32_t defeatReward = 0;  // Bitcoin the defeat paid
     bool newBest = false;      // the defeat raised HighestWaveCompleted
+    int shockWaves = 0;        // shock waves deployed
+    int minesLaid = 0;         // mines placed on a pad
 };
 
 struct SpawnInformation {

@@ -7,6 +7,7 @@
 #include "engine/physics/ray.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
+#include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
 
 void SpawnTouch::Spawn() {
@@ -34,5 +35,6 @@ void SpawnTouch::Spawn() {
     // At the pad's centre, not where the finger landed.
     placed->transform.SetPosition(pad->transform.position());
     hasSpawned = true;
+    if (GameManager::Instance) ++GameManager::Instance->record.minesLaid;
     if (TheTower* tower = TheTower::Instance) tower->mineUnlocked = false;
 }

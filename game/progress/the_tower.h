@@ -74,6 +74,12 @@ class TheTower : public engine::Component {
     // Game-clock times of the last shot and the last regeneration tick.
     double LastAttackTime() const { return lastAttack; }
     double LastRegenTime() const { return lastRegen; }
+    // A replay starts its mission with the shot and regeneration timers where the recording
+    // had them: the same game-clock seconds since each.
+    void SetCombatTimers(double lastAttackTime, double lastRegenTime) {
+        lastAttack = lastAttackTime;
+        lastRegen = lastRegenTime;
+    }
     // ---- end of combat ----
 
     // ---- saving (the_tower_saving.cpp) ----

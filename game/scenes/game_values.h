@@ -23,12 +23,13 @@ namespace game_values {
 // Alone, each kind is about as dangerous to a given tower (damage set so a field of one kind
 // is as hard as a mixed one); they differ in how. Walks of 10 to 34 s turn a wave into a
 // stream rather than a clump. A fresh tower (1 per shot, 10 hit points, 0.2 regen a second)
-// falls at wave 7 on Easy.
-// The economy gives about one wave per mission: a mission pays 100 x difficulty per wave past
-// its start plus the loot of a quarter of the kills (about 800 Bitcoin a wave in the teens),
-// and one level of all eight stats costs 5 to 9 k there. A mission restarting at a multiple
-// of ten pays only for the waves past it, so a tower that barely reaches wave 20 stalls there
-// until the loot of its short missions adds up.
+// falls at wave 8 on Easy (6 on Medium, 5 on Hard, 4 on Insane).
+// The economy gives one to two waves per mission: a mission pays 100 x difficulty per wave
+// past its start plus the loot of a quarter of the kills. Hit points are half and damage four
+// fifths of what they were when a tower first stalled at wave 20: a player who uses every
+// system (scripts/balance, strategy full) reaches wave 30 in about fifteen missions, and one
+// who resets the starting wave when missions stop paying never plays more than two in a row
+// for nothing. A mission restarting at a multiple of ten pays only for the waves past it.
 struct EnemyTemplate {
     EnemyType type;
     std::string_view prefab;
@@ -41,21 +42,21 @@ struct EnemyTemplate {
 };
 inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
     // quick and weak: the bulk of a wave
-    {EnemyType::Worm, "Worm", 0.8f, 0.75f, 0.01f, 11.0f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
+    {EnemyType::Worm, "Worm", 0.4f, 0.75f, 0.008f, 11.0f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
     // an ordinary soldier
-    {EnemyType::Trojan, "Trojan", 1.9f, 0.55f, 0.01f, 17.0f, 1.2f, {0.95f, 0.6f, 0.2f, 1}},
+    {EnemyType::Trojan, "Trojan", 0.95f, 0.55f, 0.008f, 17.0f, 1.2f, {0.95f, 0.6f, 0.2f, 1}},
     // slips in fast and bites often
-    {EnemyType::Backdoor, "Backdoor", 1.4f, 1.0f, 0.006f, 12.0f, 1.0f, {0.6f, 0.4f, 0.95f, 1}},
+    {EnemyType::Backdoor, "Backdoor", 0.7f, 1.0f, 0.0048f, 12.0f, 1.0f, {0.6f, 0.4f, 0.95f, 1}},
     // harmless alone, a nuisance in numbers: many tiny hits
-    {EnemyType::Adware, "Adware", 1.0f, 3.5f, 0.002f, 15.0f, 1.0f, {0.95f, 0.9f, 0.3f, 1}},
+    {EnemyType::Adware, "Adware", 0.5f, 3.5f, 0.0016f, 15.0f, 1.0f, {0.95f, 0.9f, 0.3f, 1}},
     // the slowest and toughest, with a rare heavy blow
-    {EnemyType::Ransomware, "Ransomware", 4, 0.16f, 0.027f, 34, 1.5f, {0.9f, 0.15f, 0.15f, 1}},
+    {EnemyType::Ransomware, "Ransomware", 2, 0.16f, 0.0216f, 34, 1.5f, {0.9f, 0.15f, 0.15f, 1}},
     // the fastest, and the most fragile
-    {EnemyType::Spyware, "Spyware", 0.55f, 1.0f, 0.008f, 10.0f, 0.8f, {0.3f, 0.85f, 0.95f, 1}},
+    {EnemyType::Spyware, "Spyware", 0.275f, 1.0f, 0.0064f, 10.0f, 0.8f, {0.3f, 0.85f, 0.95f, 1}},
     // a slow tank that takes many shots
-    {EnemyType::Rootkit, "Rootkit", 3.7f, 0.4f, 0.011f, 29.0f, 1.4f, {0.4f, 0.4f, 0.45f, 1}},
+    {EnemyType::Rootkit, "Rootkit", 1.85f, 0.4f, 0.0088f, 29.0f, 1.4f, {0.4f, 0.4f, 0.45f, 1}},
     // steady and patient
-    {EnemyType::Keylogger, "Keylogger", 1.8f, 0.4f, 0.014f, 21.0f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
+    {EnemyType::Keylogger, "Keylogger", 0.9f, 0.4f, 0.0112f, 21.0f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
 }};
 inline constexpr float kEnemyColliderRadius = 0.5f;
 inline constexpr std::string_view kEnemyLayer = "Enemy";

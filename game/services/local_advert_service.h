@@ -44,6 +44,10 @@ class LocalAdvertService : public AdvertService {
     // Whole seconds left of the playing video, rounded up (15 at its start, 1 in its last).
     int videoSecondsLeft() const;
     double now() const { return now_; }
+    // Real seconds until the placements are ready (0 when they are); a replay sets it to what
+    // the recording had at the same step.
+    double secondsUntilReady() const { return readyAt_ > now_ ? readyAt_ - now_ : 0; }
+    void SetReadyIn(double seconds) { readyAt_ = now_ + seconds; }
 
   private:
     void Finish(ShowResult result);

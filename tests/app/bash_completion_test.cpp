@@ -42,8 +42,8 @@ TEST(BashCompletionTest, OffersTheValuesOfEachFlag) {
     } cases[] = {
         {"--difficulty ''", "Easy Medium Hard Insane"},
         {"--simulate --difficulty H", "Hard"},
-        {"--strategy ''", "none greedy"},
-        {"--screenshot a.png --scene ''", "Startup Menu Hub Game"},
+        {"--strategy ''", "none greedy full"},
+        {"--screenshot a.png --scene ''", "Menu Hub Game"},
         {"--scene M", "Menu"},
         {"--seed ''", ""},
         {"--sc", "--scene --screenshot"},

@@ -1,43 +1,28 @@
 // --simulate: a scripted player plays whole missions through the real scenes.
 #include <algorithm>
 #include <regex>
-#include <sstream>
 
-#include "app/simulate.h"
-#include "engine/core/log.h"
+#include "tests/app/sim_fixture.h"
 #include "tests/game/services/temp_folder.h"
 
 namespace {
 
-struct SimRun {
-    int status;
-    std::vector<std::string> lines;
-};
-
 SimRun Simulate(const std::string& dataDir, int missions, const std::string& strategy,
                 uint64_t seed, int64_t maxSteps = 0, const std::string& difficulty = "Easy",
                 bool offline = false) {
-    app::Options o;
+    app::Options o = SimOptions(missions, strategy, seed);
     o.offline = offline;
-    o.mode = app::Mode::Simulate;
     o.difficulty = difficulty;
-    o.missions = missions;
-    o.strategy = strategy;
-    o.seed = seed;
     o.maxSteps = maxSteps;
-    std::ostringstream out;
-    engine::Log::SetQuiet(true);
-    const int status = app::RunSimulation(o, dataDir, out);
-    engine::Log::SetQuiet(false);
-    SimRun r{status, {}};
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) r.lines.push_back(line);
+    SimRun r = RunSim(o, dataDir);
+    r.lines = r.missions;  // these tests read the mission lines
     return r;
 }
 
 const std::regex kLine(
     R"(mission (\d+): difficulty=(\w+) start_wave=(\d+) died_at_wave=(\d+) waves_completed=(\d+) )"
-    R"(reward_bitcoin=(\d+) kills=(\d+) loot=(\d+) shots=(\d+) game_seconds=(\d+\.\d))");
+    R"(reward_bitcoin=(\d+) kills=(\d+) loot=(\d+) shots=(\d+) shockwaves=\d+ mines=\d+ )"
+    R"(game_seconds=(\d+\.\d))");
 
 }  // namespace
 

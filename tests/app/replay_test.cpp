@@ -1,0 +1,121 @@
+// Replays: a mission recorded as the scripted player played it plays again to the step.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/replay.h"
+#include "app/replay_file.h"
+#include "app/replay_modes.h"
+#include "app/version.h"
+#include "tests/app/sim_fixture.h"
+#include "tests/game/services/temp_folder.h"
+
+namespace {
+
+std::vector<std::string> ReplayFiles(const std::string& dataDir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir + "/replays", ec))
+        if (e.path().extension() == ".replay") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Played {
+    int status;
+    std::string out;
+};
+
+Played PlayBack(const std::string& file) {
+    app::Options o;
+    o.mode = app::Mode::Simulate;
+    o.replayFile = file;
+    std::ostringstream out;
+    engine::Log::SetQuiet(true);
+    const int status = app::RunReplayHeadless(o, out);
+    engine::Log::SetQuiet(false);
+    return {status, out.str()};
+}
+
+}  // namespace
+
+// The full player online uses the adverts and boosts, and taps mines onto pads by the third
+// mission on Hard; greedy offline meets the service messages and is stopped mid-mission.
+TEST(Replay, AReplayedMissionPrintsTheSameLine) {
+    struct Case {
+        const char* strategy;
+        bool offline;
+        const char* difficulty;
+        int missions;
+        int64_t maxSteps;
+    };
+    for (const Case c :
+         {Case{"full", false, "Hard", 3, 0}, Case{"greedy", true, "Easy", 1, 5000}}) {
+        SCOPED_TRACE(c.strategy);
+        TempFolder dir(std::string("-") + c.strategy);
+        app::Options o = SimOptions(c.missions, c.strategy, 4);
+        o.offline = c.offline;
+        o.difficulty = c.difficulty;
+        o.maxSteps = c.maxSteps;
+        const SimRun run = RunSim(o, dir.Path());
+        ASSERT_EQ(int(run.missions.size()), c.missions);
+        const std::vector<std::string> files = ReplayFiles(dir.Path());
+        ASSERT_EQ(files.size(), run.missions.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            const Played p = PlayBack(files[i]);
+            EXPECT_EQ(p.status, 0);
+            EXPECT_EQ(p.out, run.missions[i] + "\n");
+        }
+    }
+}
+
+TEST(Replay, AReplayFromAnotherVersionOrDamagedIsRefused) {
+    TempFolder dir;
+    RunSim(SimOptions(1, "none", 1), dir.Path());
+    const std::vector<std::string> files = ReplayFiles(dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0]);
+    std::stringstream text;
+    text << in.rdbuf();
+    app::Replay replay;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplay(text.str(), replay, &error)) << error;
+
+    replay.version = "0.0.1-other";
+    const std::string other = dir.Path("other.replay");
+    std::ofstream(other) << app::FormatReplay(replay);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PlayBack(other).status, 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("recorded by version 0.0.1-other"), std::string::npos) << said;
+
+    // Cut short: fewer events than the header announces, or no header at all.
+    const std::string whole = text.str();
+    for (const std::string& damaged : {whole.substr(0, whole.size() - 10), std::string("x\n")}) {
+        app::Replay r;
+        EXPECT_FALSE(app::ParseReplay(damaged, r, &error));
+    }
+}
+
+TEST(Replay, TheNewestTwentyAndTheFurthestAreKept) {
+    TempFolder dir;
+    // Older recordings: the oldest went furthest.
+    std::filesystem::create_directories(dir.Path("replays"));
+    for (int i = 0; i < app::kReplaysKept + 5; ++i) {
+        app::Replay r;
+        r.version = app::Version();
+        r.diedAtWave = i == 0 ? 99 : 3;
+        char name[64];
+        std::snprintf(name, sizeof name, "/replays/20000101-000000-000-%04d.replay", i);
+        std::ofstream(dir.Path() + name) << app::FormatReplay(r);
+    }
+    const std::string furthest = ReplayFiles(dir.Path()).front();
+    app::Options o = SimOptions(1, "none", 2);
+    o.startWave = 50;  // falls at once
+    RunSim(o, dir.Path());
+    const std::vector<std::string> files = ReplayFiles(dir.Path());
+    ASSERT_EQ(int(files.size()), app::kReplaysKept + 1);
+    EXPECT_EQ(files.front(), furthest);
+    EXPECT_EQ(files[1].substr(files[1].size() - 11), "0006.replay") << "the oldest others went";
+    EXPECT_EQ(files.back().find("20000101"), std::string::npos) << "the new one is kept";
+}
