@@ -36,8 +36,8 @@ void LogRequest(const httplib::Request& req, const httplib::Response& res,
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
             .count();
-    Json line{{"time", Now()},     {"method", req.method},   {"path", req.path},
-              {"status", res.status}, {"address", address}, {"ms", std::round(ms * 10) / 10}};
+    Json line{{"time", Now()},        {"method", req.method}, {"path", req.path},
+              {"status", res.status}, {"address", address},   {"ms", std::round(ms * 10) / 10}};
     if (requestPlayer) line["player"] = requestPlayer;
     std::fprintf(stderr, "%s\n", line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
 }
@@ -73,9 +73,9 @@ std::optional<Caller> Api::Authenticate(PgConnection& c, const httplib::Request&
     constexpr std::string_view kBearer = "Bearer ";
     if (header.size() != kBearer.size() + 64 || header.compare(0, kBearer.size(), kBearer) != 0)
         return std::nullopt;
-    PgResult found = c.Exec(
-        "SELECT id, player_id FROM devices WHERE token_hash = $1 AND revoked_at IS NULL",
-        {HashSecret(header.substr(kBearer.size()))});
+    PgResult found =
+        c.Exec("SELECT id, player_id FROM devices WHERE token_hash = $1 AND revoked_at IS NULL",
+               {HashSecret(header.substr(kBearer.size()))});
     if (found.Rows() != 1) return std::nullopt;
     return Caller{found.Int(0, 1), found.Int(0, 0)};
 }
@@ -91,7 +91,8 @@ template <class Route>
 void Api::Guard(const httplib::Request& req, httplib::Response& res, bool signedIn, Route route) {
     try {
         PgPool::Lease c = db_.Acquire();
-        if (!Admit(*c, res, "address:" + Address(req), limits_.addressRequestsPerMinute, 60))
+        if (!Admit(*c, res, "address:" + Address(req), limits_.addressRequestsPerMinute,
+                   limits_.rateWindowSeconds))
             return;
         Caller caller;
         if (signedIn) {
@@ -104,7 +105,7 @@ void Api::Guard(const httplib::Request& req, httplib::Response& res, bool signed
             caller = *who;
             requestPlayer = caller.player;
             if (!Admit(*c, res, "player:" + std::to_string(caller.player),
-                       limits_.playerRequestsPerMinute, 60))
+                       limits_.playerRequestsPerMinute, limits_.rateWindowSeconds))
                 return;
         }
         route(*c, caller);
@@ -137,9 +138,8 @@ void Api::Install(httplib::Server& http) {
         requestPlayer = 0;
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    http.set_logger([this](Req req, const httplib::Response& res) {
-        LogRequest(req, res, Address(req));
-    });
+    http.set_logger(
+        [this](Req req, const httplib::Response& res) { LogRequest(req, res, Address(req)); });
     // Refusals made by httplib itself (an unknown route, a body over the limit) in our form.
     http.set_error_handler([](Req, Res res) {
         if (!res.body.empty()) return;

@@ -18,8 +18,9 @@ namespace server {
 
 struct Limits {
     size_t maxBodyBytes = 1 << 20;
-    int playerRequestsPerMinute = 600;
-    int addressRequestsPerMinute = 6000;
+    int playerRequestsPerMinute = 600;    // per rate window
+    int addressRequestsPerMinute = 6000;  // per rate window
+    int rateWindowSeconds = 60;
     int linkAttemptsPerAddress = 10;  // per ten minutes, right or wrong
     int linkTriesPerCode = 5;
     int linkCodeSeconds = 600;

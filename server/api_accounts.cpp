@@ -59,7 +59,8 @@ void Api::IssueLinkCode(PgConnection& c, const Caller& who, httplib::Response& r
             "INSERT INTO link_codes (code_hash, player_id, expires_at) "
             "VALUES ($1, $2, now() + make_interval(secs => $3)) "
             "ON CONFLICT (code_hash) DO NOTHING RETURNING 1",
-            {HashSecret(code), std::to_string(who.player), std::to_string(limits_.linkCodeSeconds)});
+            {HashSecret(code), std::to_string(who.player),
+             std::to_string(limits_.linkCodeSeconds)});
         if (made.Rows() == 1) {
             Reply(res, 201, Json{{"code", code}, {"expires_in", limits_.linkCodeSeconds}});
             return;

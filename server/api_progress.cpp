@@ -22,9 +22,9 @@ constexpr const char* kSaveColumns =
     "to_char(received_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.US\"Z\"')";
 
 Json SaveMetadata(const PgResult& r) {
-    return Json{{"name", r.Text(0, 0)},        {"description", r.Text(0, 1)},
+    return Json{{"name", r.Text(0, 0)},          {"description", r.Text(0, 1)},
                 {"played_time", r.Double(0, 2)}, {"game_version", r.Text(0, 3)},
-                {"revision", r.Int(0, 4)},      {"received_at", r.Text(0, 5)}};
+                {"revision", r.Int(0, 4)},       {"received_at", r.Text(0, 5)}};
 }
 
 bool IdText(const std::string& id) {
@@ -117,12 +117,13 @@ void Api::PutSave(PgConnection& c, const Caller& who, const httplib::Request& re
 }
 
 void Api::GetAchievements(PgConnection& c, const Caller& who, httplib::Response& res) {
-    PgResult r = c.Exec(
-        "SELECT id, percent, unlocked FROM achievements WHERE player_id = $1 ORDER BY id",
-        {std::to_string(who.player)});
+    PgResult r =
+        c.Exec("SELECT id, percent, unlocked FROM achievements WHERE player_id = $1 ORDER BY id",
+               {std::to_string(who.player)});
     Json list = Json::array();
     for (int i = 0; i < r.Rows(); ++i)
-        list.push_back({{"id", r.Text(i, 0)}, {"percent", r.Double(i, 1)}, {"unlocked", r.Bool(i, 2)}});
+        list.push_back(
+            {{"id", r.Text(i, 0)}, {"percent", r.Double(i, 1)}, {"unlocked", r.Bool(i, 2)}});
     Reply(res, 200, Json{{"achievements", list}});
 }
 
@@ -208,10 +209,11 @@ void Api::GetBoardPage(PgConnection& c, const Caller& who, const httplib::Reques
                            {"score", rows.Int(i, 2)},
                            {"me", rows.Int(i, 0) == who.player}});
     }
-    Reply(res, 200, Json{{"entries", entries},
-                         {"offset", offset},
-                         {"total", total.Int(0, 0)},
-                         {"player_rank", playerRank}});
+    Reply(res, 200,
+          Json{{"entries", entries},
+               {"offset", offset},
+               {"total", total.Int(0, 0)},
+               {"player_rank", playerRank}});
 }
 
 }  // namespace server

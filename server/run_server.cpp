@@ -57,7 +57,7 @@ int RunServer(const ServerOptions& o) {
         return 1;
     }
     running = http.get();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = Stop;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
