@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/games_service_choice.h"
+#include "app/link_commands.h"
 #include "app/save_commands.h"
 #include "app/simulate.h"
 #include "app/window_modes.h"
@@ -35,9 +37,8 @@ bool GameApp::Boot(std::string* error) {
     prefs_ = engine::PreferenceStore::Open(dataDir_ + "/preferences.db", error);
     if (!prefs_) return false;
     saveFile_ = std::make_unique<engine::SaveFile>(dataDir_ + "/legacy-save.txt");
-    // The service's "cloud" is a folder of its own, as if it were another machine.
-    games_ =
-        std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
+    games_ = MakeGamesService(options_, *settings_, dataDir_, options_.mode != Mode::Play, error);
+    if (!games_) return false;
     GamesService::SetInstance(games_.get());
     // Offline, adverts are never ready, so every advert failure can be played.
     adverts_ = std::make_unique<LocalAdvertService>(options_.offline);
@@ -102,6 +103,10 @@ int Run(const Options& options) {
             return ExportSave(dataDir, options.file);
         case Mode::ImportSave:
             return ImportSave(dataDir, options.file);
+        case Mode::LinkCode:
+            return PrintLinkCode(options, dataDir);
+        case Mode::Link:
+            return LinkThisMachine(options, dataDir);
         default:
             std::fprintf(stderr,
                          "firewall-defence: this mode is not available in this build yet\n");

@@ -1,6 +1,8 @@
 // Command-line parsing: every flag and value checked; an error names the argument.
 #include "app/options.h"
 
+#include "app/games_service_url.h"
+
 #include <charconv>
 #include <limits>
 
@@ -37,6 +39,10 @@ std::string UsageText() {
            "  --data-dir DIR       where saves, preferences and the log live\n"
            "                       (default $XDG_DATA_HOME/firewall-defence)\n"
            "  --offline            the games and advert services are unreachable\n"
+           "  --games-service URL  use the games server at URL (https://, or http:// on\n"
+           "                       this machine) instead of the local games service\n"
+           "  --link-code          print a code that links another machine to this player\n"
+           "  --link CODE          make this data folder's player the code's player\n"
            "  --seed N             seed of the random generator (default 1)\n"
            "  --fullscreen, --windowed\n"
            "  --cheats             enable the developer cheat key in the hub\n"
@@ -88,6 +94,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scene)) return r;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+        } else if (a == "--games-service") {
+            if (!value(v)) return r;
+            std::string why;
+            if (!ParseGamesServiceUrl(v, &why)) return bad(v, why);
+            o.gamesServiceUrl = v;
+        } else if (a == "--link") {
+            if (!setMode(Mode::Link, a) || !value(o.linkCode)) return r;
+        } else if (a == "--link-code") {
+            if (!setMode(Mode::LinkCode, a)) return r;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--cheats") {

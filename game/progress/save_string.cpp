@@ -334,6 +334,20 @@ SaveChoice ChooseSave(std::string_view local, std::string_view cloud) {
     return SaveChoice::NewGame;
 }
 
+SaveChoice ChooseSaveByPlayTime(std::string_view local, std::string_view cloud) {
+    SaveRecord l, c;
+    const bool localValid = !local.empty() && ParseSaveString(local, l);
+    const bool cloudValid = !cloud.empty() && ParseSaveString(cloud, c);
+    if (localValid && cloudValid) {
+        if (l.totalPlaytime != c.totalPlaytime)
+            return l.totalPlaytime > c.totalPlaytime ? SaveChoice::Local : SaveChoice::Cloud;
+        return ReadSaveStamp(local) > ReadSaveStamp(cloud) ? SaveChoice::Local : SaveChoice::Cloud;
+    }
+    if (localValid) return SaveChoice::Local;
+    if (cloudValid) return SaveChoice::Cloud;
+    return SaveChoice::NewGame;
+}
+
 // ---- the stamp ----
 
 uint64_t SaveStampFromUnix(int64_t seconds, int64_t nanoseconds) {

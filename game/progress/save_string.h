@@ -71,6 +71,9 @@ std::string EmptySaveStringOfShape(std::string_view saveString, uint64_t stamp);
 // greater stamp, a tie going to the cloud. With none, a new game.
 enum class SaveChoice { Local, Cloud, NewGame };
 SaveChoice ChooseSave(std::string_view local, std::string_view cloud);
+// The same between copies from different machines, whose local-time stamps do not compare:
+// the longer total play time wins; on equal play time, the greater stamp (a tie: the cloud).
+SaveChoice ChooseSaveByPlayTime(std::string_view local, std::string_view cloud);
 
 // ---- the save stamp ----
 

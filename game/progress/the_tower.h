@@ -138,6 +138,7 @@ private:
     void KeepRejected(const char* key, const std::string& text);
     std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
     bool cloudInFlight_ = false;     // an open, read or write awaits its answer
+    bool cloudReset_ = false;        // the cloud write in flight is a reset
     bool saveLoaded_ = false;
     bool runningSaveQueue_ = false;
     // ---- end of saving, private ----

@@ -64,6 +64,8 @@ struct TheTower::Saving {
         const std::string text = tower.GetSaveString();
         std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string description = "Saved game at " + SaveStampText(SaveStampNow());
+        // A reset replaces what the service holds, however long that was played.
+        game.reset = tower.cloudReset_;
         service->WriteCloudSave(game, description, tower.TotalPlaytime(), std::move(bytes),
                                 [ref](SavedGameStatus s, SavedGameHandle g) {
                                     if (ref) SavedGameWritten(*ref, s, std::move(g));
@@ -181,7 +183,9 @@ void TheTower::BeginSaveOp(SaveOp op) {
             upgradedFiring = false;
             ShockWaveUnlocked = false;
             LoadFromString(GetEmptySaveString());
+            cloudReset_ = true;
             BeginCloudSave();
+            cloudReset_ = cloudInFlight_;  // only the write this reset started is one
             break;
     }
 }
@@ -204,6 +208,7 @@ void TheTower::BeginCloudSave() {
 
 void TheTower::FinishCloudOp() {
     cloudInFlight_ = false;
+    cloudReset_ = false;
     RunSaveQueue();
 }
 
@@ -238,7 +243,10 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
         engine::Log::Warning("The cloud copy is not a valid save, ignored: " + why);
         KeepRejected(kRejectedCloudKey, cloud);
     }
-    switch (ChooseSave(local, cloud)) {
+    // Copies from many machines are compared by played time, one machine's by its clock.
+    GamesService* service = GamesService::Instance();
+    const bool byPlayTime = service && service->ComparesPlayedTime();
+    switch (byPlayTime ? ChooseSaveByPlayTime(local, cloud) : ChooseSave(local, cloud)) {
         case SaveChoice::Local:
             LoadFromString(local);
             break;

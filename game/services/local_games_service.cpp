@@ -426,3 +426,13 @@ std::vector<LeaderboardEntry> LocalGamesService::Leaderboard(const std::string& 
     }
     return entries;
 }
+
+void LocalGamesService::ReadLeaderboardPage(const std::string& id, LeaderboardPageKind kind,
+                                            int offset, int count, PageCallback done) {
+    const bool success = signedIn_ && db_ && count >= 1 && count <= 100 && offset >= 0;
+    LeaderboardPage page = MakeLeaderboardPage(success ? Leaderboard(id) : std::vector<LeaderboardEntry>{},
+                                               kind, offset, count);
+    Post([success, page = std::move(page), done = std::move(done)]() mutable {
+        if (done) done(success, std::move(page));
+    });
+}
