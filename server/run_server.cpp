@@ -51,7 +51,10 @@ int RunServer(const ServerOptions& o) {
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     Api api(pool, o.limits);
     api.Install(*http);
-    if (!http->bind_to_port(o.host, o.port)) {
+    // Port 0: any free port, named in the start-up line (tests, scripts).
+    const int port = o.port == 0 ? http->bind_to_any_port(o.host)
+                                 : (http->bind_to_port(o.host, o.port) ? o.port : -1);
+    if (port <= 0) {
         std::fprintf(stderr, "firewall-defence-server: cannot listen on %s:%d\n", o.host.c_str(),
                      o.port);
         return 1;
@@ -62,7 +65,7 @@ int RunServer(const ServerOptions& o) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     std::fprintf(stderr, "firewall-defence-server: listening on %s://%s:%d\n",
-                 o.tlsCert.empty() ? "http" : "https", o.host.c_str(), o.port);
+                 o.tlsCert.empty() ? "http" : "https", o.host.c_str(), port);
     std::fflush(stderr);
     http->listen_after_bind();
     running = nullptr;
