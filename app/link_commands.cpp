@@ -84,7 +84,7 @@ int LinkThisMachine(const Options& options, const std::string& dataDir) {
         if (ExportSave(dataDir, backup) != 0) return 1;
     }
     bool ok = false;
-    net->Link(options.linkCode, [&](bool success, std::string why) {
+    net->LinkDevice(options.linkCode, [&](bool success, std::string why) {
         ok = success;
         error = std::move(why);
     });

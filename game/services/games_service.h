@@ -128,6 +128,18 @@ class GamesService {
                                      int count, PageCallback done) {
         if (done) done(true, MakeLeaderboardPage(Leaderboard(id), kind, offset, count));
     }
+    // Linking a second machine to this player (a networked service only). The text is the
+    // code, or why there is none; the defaults refuse at once, as nothing could be linked.
+    using LinkCallback = std::function<void(bool success, std::string codeOrError)>;
+    virtual bool CanLink() const { return false; }
+    virtual void RequestLinkCode(LinkCallback done) {
+        if (done) done(false, "this games service cannot link machines");
+    }
+    // Makes this machine one of the code's player; its progress is then the cloud copy.
+    virtual void LinkDevice(const std::string& /*code*/, LinkCallback done) {
+        if (done) done(false, "this games service cannot link machines");
+    }
+
     // How the game picks between its local copy and the cloud's: false, by the newer stamp
     // (one machine's clock); true, by the longer played time (copies from many machines).
     virtual bool ComparesPlayedTime() const { return false; }

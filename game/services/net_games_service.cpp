@@ -430,7 +430,7 @@ void NetGamesService::PostDataChanged() {
     if (ServiceScreenListener* l = ScreenListener()) l->ScreenDataChanged();
 }
 
-void NetGamesService::RequestLinkCode(CodeCallback done) {
+void NetGamesService::RequestLinkCode(LinkCallback done) {
     Queue([this, done = std::move(done)]() -> std::function<void()> {
         std::string why;
         std::string code;
@@ -451,7 +451,7 @@ void NetGamesService::RequestLinkCode(CodeCallback done) {
     });
 }
 
-void NetGamesService::Link(const std::string& code, LinkCallback done) {
+void NetGamesService::LinkDevice(const std::string& code, LinkCallback done) {
     Queue([this, code, done = std::move(done)]() -> std::function<void()> {
         std::string why;
         bool success = false;

@@ -53,12 +53,11 @@ class NetGamesService : public GamesService {
     bool ComparesPlayedTime() const override { return true; }
     void Pump() override;
 
-    // Linking a second device. The code is the server's answer; `error` says why not.
-    using CodeCallback = std::function<void(bool success, std::string codeOrError)>;
-    void RequestLinkCode(CodeCallback done);
-    // Makes this device one of the code's player; the device file then holds the new secret.
-    using LinkCallback = std::function<void(bool success, std::string error)>;
-    void Link(const std::string& code, LinkCallback done);
+    // Linking a second device: a code from the server, or this device joining a code's player
+    // (the device file then holds the new secret).
+    bool CanLink() const override { return !config_.offline; }
+    void RequestLinkCode(LinkCallback done) override;
+    void LinkDevice(const std::string& code, LinkCallback done) override;
     // Blocks until every queued call has run, then delivers the answers (command-line modes).
     void Drain();
 

@@ -240,7 +240,7 @@ TEST_F(NetClient, ALinkedDeviceReadsTheFirstDevicesSave) {
     auto second = Service(server_->Port(), dir_.File("b"));
     ASSERT_TRUE(SignIn(*second));  // a player of its own first
     std::string error = "not answered";
-    second->Link(code, [&](bool ok, std::string why) { error = ok ? "" : why; });
+    second->LinkDevice(code, [&](bool ok, std::string why) { error = ok ? "" : why; });
     second->Drain();
     EXPECT_EQ(error, "");
     EXPECT_EQ(Read(*second), SaveText(900, 30));
@@ -249,7 +249,7 @@ TEST_F(NetClient, ALinkedDeviceReadsTheFirstDevicesSave) {
     auto third = Service(server_->Port(), dir_.File("c"));
     ASSERT_TRUE(SignIn(*third));
     bool linked = true;
-    third->Link(code, [&](bool ok, std::string) { linked = ok; });
+    third->LinkDevice(code, [&](bool ok, std::string) { linked = ok; });
     third->Drain();
     EXPECT_FALSE(linked);
     EXPECT_EQ(Read(*third), "");
