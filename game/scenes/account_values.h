@@ -11,8 +11,8 @@ namespace account_values {
 inline constexpr std::string_view kOpenLabel = "Account";
 inline constexpr std::string_view kTitle = "Link your machines";
 inline constexpr std::string_view kExplain =
-    "On the machine whose progress you keep, show a code.\n"
-    "On the other machine, type it below: that machine then plays the same progress.";
+    "Show a code on the machine whose progress you keep,\n"
+    "then type it below on the other one: both play the same progress.";
 inline constexpr std::string_view kShowCodeLabel = "Show a code";
 inline constexpr std::string_view kFieldPlaceholder = "Type a code";
 inline constexpr std::string_view kLinkLabel = "Link";

@@ -13,6 +13,8 @@
 #include "engine/ui/ui_query.h"
 #include "game/services/net_games_service.h"
 #include "game/ui/account_panel.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/service_overlay.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/services/temp_folder.h"
 #include "tests/server/server_fixture.h"
@@ -25,6 +27,7 @@ std::unique_ptr<NetGamesService> Service(int port, const std::string& deviceFile
     NetGamesService::Config config;
     config.deviceFile = deviceFile;
     config.waitInPump = true;
+    config.leaderboardId = "leaderboard_highest_wave";
     return std::make_unique<NetGamesService>(app::MakeHttpGamesTransport(*url, {2, 5}),
                                              std::move(config));
 }
@@ -177,6 +180,26 @@ TEST_F(AccountPanelTest, AWrongCodeChangesNothing) {
     for (const auto& e : std::filesystem::directory_iterator(folder_.Path()))
         EXPECT_EQ(e.path().filename().string().rfind("progress-before-link-", 0),
                   std::string::npos);
+}
+
+TEST_F(AccountPanelTest, TheLeaderboardScreenListsTheServersPlayersWithTheirRanks) {
+    for (int score : {30, 10}) {
+        const Device d = Register(server_->Port(), "P" + std::to_string(score));
+        Http(server_->Port(), d.token)
+            .Post("/v1/leaderboards/leaderboard_highest_wave/scores", Json{{"score", score}});
+    }
+    OpenTitle();
+    service_->ReportLeaderboardScore("leaderboard_highest_wave", 20);
+    MenuManager::Instance->LeaderBoardButton();
+    engine.RunSteps(3);
+    ServiceOverlay* overlay = world().FindObjectOfType<ServiceOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isOpen());
+    const auto& rows = overlay->leaderboardRows;
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0].player->text, "P30");
+    EXPECT_EQ(rows[1].rank->text.find('2') != std::string::npos, true) << rows[1].rank->text;
+    EXPECT_EQ(rows[2].player->text, "P10");
 }
 
 }  // namespace
