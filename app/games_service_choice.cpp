@@ -34,7 +34,6 @@ std::unique_ptr<GamesService> MakeGamesService(const Options& options, const Set
     config.offline = options.offline;
     config.waitInPump = headless;
     config.gameVersion = FD_VERSION;
-    config.leaderboardId = settings.leaderboardHighestWave;
     return std::make_unique<NetGamesService>(MakeHttpGamesTransport(*url), std::move(config));
 }
 

@@ -415,13 +415,7 @@ void NetGamesService::ShowAchievements() {
 
 void NetGamesService::ShowLeaderboard() {
     if (!signedIn_) return;
-    // The screen lists what Leaderboard() holds: the page around the player, read first (the
-    // queue keeps the order, so the rows are in before the screen opens).
-    if (!config_.leaderboardId.empty())
-        ReadLeaderboardPage(config_.leaderboardId, LeaderboardPageKind::AroundPlayer, 0,
-                            SCREEN_ROWS, [this](bool ok, LeaderboardPage) {
-                                if (ok) PostDataChanged();
-                            });
+    // The screen reads its pages itself (ReadLeaderboardPage).
     PostShowScreen(ServiceScreen::Leaderboard);
 }
 

@@ -26,10 +26,7 @@ class NetGamesService : public GamesService {
         // same answers on the same steps.
         bool waitInPump = false;
         std::string gameVersion;
-        // The board the leaderboard screen shows: it opens on the rows around the player.
-        std::string leaderboardId;
     };
-    static constexpr int SCREEN_ROWS = 100;  // rows read for the leaderboard screen
     static constexpr size_t MAX_OPEN_HANDLES = 32;
 
     NetGamesService(std::unique_ptr<GamesTransport> transport, Config config);

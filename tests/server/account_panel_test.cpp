@@ -27,7 +27,6 @@ std::unique_ptr<NetGamesService> Service(int port, const std::string& deviceFile
     NetGamesService::Config config;
     config.deviceFile = deviceFile;
     config.waitInPump = true;
-    config.leaderboardId = "leaderboard_highest_wave";
     return std::make_unique<NetGamesService>(app::MakeHttpGamesTransport(*url, {2, 5}),
                                              std::move(config));
 }
