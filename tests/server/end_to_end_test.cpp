@@ -144,5 +144,30 @@ TEST(EndToEnd, AServerKilledMidWriteLosesNoAcknowledgedSave) {
     }
 }
 
+TEST(GamesServiceCommandLine, BadAddressesAndLinkingWithoutAServerAreRefused) {
+    Folder data;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--games-service", "http://games.example:8740", "--simulate"}, 2, "only to this machine"},
+        {{"--games-service", "games.example", "--simulate"}, 2, "https://"},
+        {{"--games-service"}, 2, "needs a value"},
+        {{"--link-code"}, 2, "needs a games server"},
+        {{"--link", "K7WQ3M"}, 2, "needs a games server"},
+        {{"--link", "K7WQ3M", "--link-code"}, 2, "cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--data-dir", data.path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(data.path + "/games-service-device"));
+}
+
 }  // namespace
 }  // namespace server_test
