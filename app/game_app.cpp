@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "app/crash_report.h"
+#include "app/games_service_choice.h"
+#include "app/link_commands.h"
 #include "app/quit_signals.h"
 #include "app/replay.h"
 #include "app/replay_modes.h"
@@ -58,9 +60,8 @@ bool GameApp::Boot(std::string* error) {
         damagedNotice_->movedTo = opened.damagedPath;
     }
     saveFile_ = std::make_unique<engine::SaveFile>(dataDir_ + "/legacy-save.txt");
-    // The service's "cloud" is a folder of its own, as if it were another machine.
-    games_ =
-        std::make_unique<LocalGamesService>(dataDir_ + "/cloud", "local-player", options_.offline);
+    games_ = MakeGamesService(options_, *settings_, dataDir_, options_.mode != Mode::Play, error);
+    if (!games_) return false;
     GamesService::SetInstance(games_.get());
     // Offline, adverts are never ready, so every advert failure can be played.
     adverts_ = std::make_unique<LocalAdvertService>(options_.offline);
@@ -198,6 +199,10 @@ int Run(const Options& options) {
             return TakeScreenshot(options, dataDir);
         case Mode::Simulate:
             return RunSimulation(options, dataDir);
+        case Mode::LinkCode:
+            return PrintLinkCode(options, dataDir);
+        case Mode::Link:
+            return LinkThisMachine(options, dataDir);
         default:
             std::fprintf(stderr,
                          "firewall-defence: this mode is not available in this build yet\n");

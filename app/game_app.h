@@ -14,7 +14,7 @@ class SaveFile;
 struct DamagedStoreNotice;
 }  // namespace engine
 class LocalAdvertService;
-class LocalGamesService;
+class GamesService;
 struct Settings;
 struct HubCheats;
 
@@ -30,7 +30,7 @@ class GameApp {
     // False (with a message in `error`) when the data folder's stores cannot be opened.
     bool Boot(std::string* error);
     engine::Engine& engine() { return *engine_; }
-    LocalGamesService& games() { return *games_; }
+    GamesService& games() { return *games_; }
     LocalAdvertService& adverts() { return *adverts_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     const std::string& dataDir() const { return dataDir_; }
@@ -46,7 +46,7 @@ class GameApp {
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::DamagedStoreNotice> damagedNotice_;
     std::unique_ptr<engine::SaveFile> saveFile_;
-    std::unique_ptr<LocalGamesService> games_;
+    std::unique_ptr<GamesService> games_;
     std::unique_ptr<LocalAdvertService> adverts_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ReplayRecorder> recorder_;  // every mission to <data>/replays

@@ -2,6 +2,8 @@
 // value checked, nothing repeated, nothing outside its mode; an error names the argument.
 #include "app/options.h"
 
+#include "app/games_service_url.h"
+
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -19,6 +21,8 @@ constexpr ModeMask kSimulate = Bit(Mode::Simulate);
 constexpr ModeMask kScreenshot = Bit(Mode::Screenshot);
 constexpr ModeMask kExport = Bit(Mode::ExportSave);
 constexpr ModeMask kImport = Bit(Mode::ImportSave);
+constexpr ModeMask kLink = Bit(Mode::Link);
+constexpr ModeMask kLinkCode = Bit(Mode::LinkCode);
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out, T min, T max) {
@@ -47,6 +51,8 @@ const ModeSpec kModes[] = {
     {"--tables", Mode::Tables, "", "print the level, price and wave tables as CSV"},
     {"--export-save", Mode::ExportSave, "FILE", "write the stored local save to FILE"},
     {"--import-save", Mode::ImportSave, "FILE", "check FILE and make it the stored local save"},
+    {"--link-code", Mode::LinkCode, "", "print a code that links another machine to this player"},
+    {"--link", Mode::Link, "CODE", "make this data folder's player the code's player"},
     {"--help", Mode::Help, "", "show this help"},
     {"--version", Mode::Version, "", "print the version"},
 };
@@ -64,7 +70,7 @@ struct OptionSpec {
 
 // The one table of options: a new flag is one line here.
 const OptionSpec kOptions[] = {
-    {"--data-dir", "DIR", kPlay | kSimulate | kScreenshot | kExport | kImport,
+    {"--data-dir", "DIR", kPlay | kSimulate | kScreenshot | kExport | kImport | kLink | kLinkCode,
      "where saves, preferences and the log live (default $XDG_DATA_HOME/firewall-defence)",
      [](Options& o, const std::string& v, std::string&) {
          o.dataDir = v;
@@ -73,6 +79,14 @@ const OptionSpec kOptions[] = {
     {"--offline", "", kPlay | kSimulate | kScreenshot,
      "the games and advert services are unreachable",
      [](Options& o, const std::string&, std::string&) { return o.offline = true; }},
+    {"--games-service", "URL", kPlay | kSimulate | kScreenshot | kLink | kLinkCode,
+     "use the games server at URL (https://, or http:// on this machine) instead of the local "
+     "games service",
+     [](Options& o, const std::string& v, std::string& want) {
+         if (!ParseGamesServiceUrl(v, &want)) return false;
+         o.gamesServiceUrl = v;
+         return true;
+     }},
     {"--seed", "N", kPlay | kSimulate | kScreenshot, "seed of the random generator (default 1)",
      [](Options& o, const std::string& v, std::string& want) {
          want = "a whole number from 0";
@@ -295,6 +309,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                         want + ")");
         }
     }
+    if (o.mode == Mode::Link) o.linkCode = o.file;
     if (!o.replayFile.empty() &&
         (o.seedsGiven || (o.mode != Mode::Play && o.mode != Mode::Simulate)))
         r.error =

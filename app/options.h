@@ -8,7 +8,18 @@
 
 namespace app {
 
-enum class Mode { Play, Help, Version, Tables, Simulate, Screenshot, ExportSave, ImportSave };
+enum class Mode {
+    Play,
+    Help,
+    Version,
+    Tables,
+    Simulate,
+    Screenshot,
+    ExportSave,
+    ImportSave,
+    Link,      // --link CODE: this data folder joins the code's player
+    LinkCode,  // --link-code: print a code that links another machine to this player
+};
 
 struct Options {
     Mode mode = Mode::Play;
@@ -36,6 +47,8 @@ struct Options {
     int jobs = 0;
     std::string replayFile;  // --replay: plays a recorded mission (in a window, or --simulate)
     double headlessSeconds = 3.0;
+    std::string gamesServiceUrl;  // --games-service; empty: settings.ini, else the local one
+    std::string linkCode;         // --link
 };
 
 struct ParseResult {

@@ -5,8 +5,8 @@
 
 #include "app/game_app.h"
 #include "engine/backend/headless/headless_platform.h"
-#include "game/services/local_games_service.h"
 #include "game/progress/the_tower.h"
+#include "game/services/local_games_service.h"
 
 #ifdef FD_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/run_windowed.h"
@@ -60,7 +60,6 @@ int PlayWindowed(const Options& options, const std::string& dataDir) {
         if (!BootOrSay(game)) {
             status = 1;
         } else {
-            game.games().SetPumpWaits(false);  // a window never waits for the service's worker
             status = engine::RunWindowed(game.engine(), platform);
             game.engine().Quit();  // saves; harmless when the window's close already did
         }

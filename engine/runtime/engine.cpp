@@ -93,6 +93,10 @@ void Engine::Apply(const InputEvent& ev) {
         case InputEvent::Kind::KeyDown:
             input_.keysHeld[int(ev.key)] = true;
             input_.keysPressed[int(ev.key)] = true;
+            if (ev.key == Key::Backspace) ui_->Backspace();
+            break;
+        case InputEvent::Kind::Text:
+            ui_->TypeText(ev.text);
             break;
         case InputEvent::Kind::KeyUp:
             input_.keysHeld[int(ev.key)] = false;

@@ -15,10 +15,11 @@ class World;
 class AudioSink;
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Quit, Resize };
+    enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Quit, Resize, Text };
     Kind kind;
     Vec2 position{0, 0};  // pointer events: screen pixels, origin top-left; Resize: new size
     Key key = Key::None;
+    std::string text{};  // Text: what was typed, UTF-8 (the platform's text input)
 };
 
 class Platform {

@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_field.h"
 
 namespace engine {
 
@@ -278,7 +279,25 @@ bool UiSystem::PointerUp(Vec2 p) {
 }
 
 void UiSystem::SetSelected(GameObject* object) {
+    TextField* before = selected_ ? selected_->GetComponent<TextField>() : nullptr;
     selected_ = object;
+    TextField* now = selected_ ? selected_->GetComponent<TextField>() : nullptr;
+    if (before != now) {
+        if (before) before->Refresh(false);
+        if (now) now->Refresh(true);
+    }
+}
+
+void UiSystem::TypeText(std::string_view utf8) {
+    if (!inputEnabled() || !selected_) return;
+    TextField* field = selected_->GetComponent<TextField>();
+    if (field && field->IsTypable()) field->Type(utf8);
+}
+
+void UiSystem::Backspace() {
+    if (!inputEnabled() || !selected_) return;
+    TextField* field = selected_->GetComponent<TextField>();
+    if (field && field->IsTypable()) field->Backspace();
 }
 
 // ---------------------------------------------------------------- animators

@@ -2,6 +2,7 @@
 // selection and ticks the animators. One per world, owned by the runtime.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -75,6 +76,10 @@ class UiSystem {
     // the pointer since its last move.
     Button* pressedButton() const { return pressed_.get(); }
     Button* hoveredButton() const { return hovered_.get(); }
+
+    // Typing goes to the selected TextField, if one is selected and interactable.
+    void TypeText(std::string_view utf8);
+    void Backspace();
 
     // Advances every active, enabled Animator by engine delta time.
     void Tick(float engineDeltaTime);

@@ -71,9 +71,11 @@ std::string EmptySaveStringOfShape(std::string_view saveString, uint64_t stamp);
 // greater stamp, a tie going to the cloud. With none, a new game.
 enum class SaveChoice { Local, Cloud, NewGame };
 SaveChoice ChooseSave(std::string_view local, std::string_view cloud);
-// The same choice by the longer played time, a tie going to the cloud: used while a new local
-// store (its damaged one moved aside) has not yet met the cloud, whose older progress must win.
-SaveChoice ChooseSaveByPlaytime(std::string_view local, std::string_view cloud);
+// The same choice by the longer total play time; on equal play time, the greater stamp (a
+// tie: the cloud). Used between copies from different machines, whose local-time stamps do not
+// compare, and while a new local store (its damaged one moved aside) has not yet met the cloud,
+// whose older progress must win.
+SaveChoice ChooseSaveByPlayTime(std::string_view local, std::string_view cloud);
 
 // ---- the save stamp ----
 

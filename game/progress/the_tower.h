@@ -161,6 +161,7 @@ class TheTower : public engine::Component {
     void KeepRejected(const char* key, const std::string& text);
     std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
     bool cloudInFlight_ = false;     // an open, read or write awaits its answer
+    bool cloudReset_ = false;        // the cloud write in flight is a reset
     bool saveLoaded_ = false;
     bool runningSaveQueue_ = false;
     std::optional<SaveOp> readRetry_;  // the load to ask again after a failed local read

@@ -65,6 +65,8 @@ struct TheTower::Saving {
         const std::string text = tower.GetSaveString();
         std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string description = "Saved game at " + SaveStampText(SaveStampNow());
+        // A reset replaces what the service holds, however long that was played.
+        game.reset = tower.cloudReset_;
         service->WriteCloudSave(game, description, tower.TotalPlaytime(), std::move(bytes),
                                 [ref](SavedGameStatus s, SavedGameHandle g) {
                                     if (ref) SavedGameWritten(*ref, s, std::move(g));
@@ -183,7 +185,9 @@ void TheTower::BeginSaveOp(SaveOp op) {
             upgradedFiring = false;
             ShockWaveUnlocked = false;
             LoadFromString(GetEmptySaveString());
+            cloudReset_ = true;
             BeginCloudSave();
+            cloudReset_ = cloudInFlight_;  // only the write this reset started is one
             break;
     }
 }
@@ -206,6 +210,7 @@ void TheTower::BeginCloudSave() {
 
 void TheTower::FinishCloudOp() {
     cloudInFlight_ = false;
+    cloudReset_ = false;
     RunSaveQueue();
 }
 
@@ -295,10 +300,13 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
         KeepRejected(kRejectedCloudKey, cloud);
     }
     engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
-    // A new store made for a damaged one must not win by its newer stamp alone.
+    // A new store made for a damaged one must not win by its newer stamp alone; copies from
+    // many machines are compared by played time too, one machine's by its clock.
     const bool recovered = prefs && prefs->HasKey(RECOVERED_STORE_KEY);
+    GamesService* service = GamesService::Instance();
+    const bool byPlayTime = recovered || (service && service->ComparesPlayedTime());
     const SaveChoice choice =
-        recovered ? ChooseSaveByPlaytime(local, cloud) : ChooseSave(local, cloud);
+        byPlayTime ? ChooseSaveByPlayTime(local, cloud) : ChooseSave(local, cloud);
     if (recovered) prefs->DeleteKey(RECOVERED_STORE_KEY);  // the cloud has been met
     switch (choice) {
         case SaveChoice::Local:

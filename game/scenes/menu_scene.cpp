@@ -166,6 +166,8 @@ void BuildMenu(engine::Engine& engine) {
     BindColumn(BuildColumn(world, menu), manager);
     manager.resetSaveMenu = &BuildResetPanel(world, menu, manager);
     manager.graphicsMenu = &BuildGraphicsPanel(world, menu, manager);
+    // Outside the faded menu: the panel is a dialog of its own and never fades.
+    BuildAccountPanel(world, *frame.uiRoot);
 }
 
 }  // namespace scenes

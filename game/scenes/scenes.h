@@ -5,7 +5,9 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+class World;
+}  // namespace engine
 
 // The scene that holds the persistent tower; loaded once when the game boots.
 inline constexpr std::string_view kStartupScene = "Startup";
@@ -15,6 +17,8 @@ void RegisterGameScenes(engine::Engine& engine);
 namespace scenes {
 void BuildStartup(engine::Engine& engine);
 void BuildMenu(engine::Engine& engine);
+// The title screen's account panel (linking machines), on the scene's interface root.
+void BuildAccountPanel(engine::World& world, engine::GameObject& uiRoot);
 void BuildHub(engine::Engine& engine);
 void BuildGame(engine::Engine& engine);
 }  // namespace scenes

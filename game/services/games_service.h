@@ -34,6 +34,21 @@ struct LeaderboardEntry {
     bool localPlayer = false;  // the signed-in player's own row
 };
 
+// One page of a leaderboard: its rows, where they start and how many rows the board holds.
+struct LeaderboardPage {
+    std::vector<LeaderboardEntry> entries;
+    int offset = 0;  // rows before the first entry
+    int total = 0;
+    int playerRank = 0;  // the signed-in player's rank; 0 when the player has no score
+};
+
+// Which page: from a row counted from the top, or the page centred on the signed-in player.
+enum class LeaderboardPageKind { Top, AroundPlayer };
+
+// The page of `entries` (a whole board, best first) that a page read asks for.
+LeaderboardPage MakeLeaderboardPage(const std::vector<LeaderboardEntry>& entries,
+                                    LeaderboardPageKind kind, int offset, int count);
+
 // The service's own screens. The game draws them (ServiceOverlay) when the service asks.
 enum class ServiceScreen { Achievements, Leaderboard };
 
@@ -56,6 +71,9 @@ struct SavedGameHandle {
     std::string name;
     std::string description;
     double playedTimeSeconds = 0;
+    // Set by the game on the handle it writes when the write is a reset: it replaces what the
+    // service holds even when that was played longer.
+    bool reset = false;
 
     bool IsValid() const { return id != 0; }
 };
@@ -102,6 +120,30 @@ class GamesService {
     virtual std::vector<LeaderboardEntry> Leaderboard(const std::string& /*id*/) const {
         return {};
     }
+    using PageCallback = std::function<void(bool success, LeaderboardPage)>;
+    // A page of at most `count` rows (1..100) of a board; the answer comes on a later Pump.
+    // The default cuts the page from Leaderboard() and answers at once: for services without
+    // a queue (test doubles); the real services override it.
+    virtual void ReadLeaderboardPage(const std::string& id, LeaderboardPageKind kind, int offset,
+                                     int count, PageCallback done) {
+        if (done) done(true, MakeLeaderboardPage(Leaderboard(id), kind, offset, count));
+    }
+    // Linking a second machine to this player (a networked service only). The text is the
+    // code, or why there is none; the defaults refuse at once, as nothing could be linked.
+    using LinkCallback = std::function<void(bool success, std::string codeOrError)>;
+    virtual bool CanLink() const { return false; }
+    virtual void RequestLinkCode(LinkCallback done) {
+        if (done) done(false, "this games service cannot link machines");
+    }
+    // Makes this machine one of the code's player; its progress is then the cloud copy.
+    virtual void LinkDevice(const std::string& /*code*/, LinkCallback done) {
+        if (done) done(false, "this games service cannot link machines");
+    }
+
+    // How the game picks between its local copy and the cloud's: false, by the newer stamp
+    // (one machine's clock); true, by the longer played time (copies from many machines).
+    virtual bool ComparesPlayedTime() const { return false; }
+
     // The game has closed the screen it drew.
     virtual void ScreenClosed(ServiceScreen /*screen*/) {}
 

@@ -603,3 +603,16 @@ void LocalGamesService::QueueShowScreen(ServiceScreen screen) {
         };
     });
 }
+
+void LocalGamesService::ReadLeaderboardPage(const std::string& id, LeaderboardPageKind kind,
+                                            int offset, int count, PageCallback done) {
+    const bool success = signedIn_ && db_ && count >= 1 && count <= 100 && offset >= 0;
+    // The page is cut from the copy the worker keeps, once the work asked before it is done.
+    QueueWork([this, success, id, kind, offset, count, done = std::move(done)]() mutable -> Answer {
+        return [this, success, id, kind, offset, count, done = std::move(done)] {
+            LeaderboardPage page = MakeLeaderboardPage(
+                success ? Leaderboard(id) : std::vector<LeaderboardEntry>{}, kind, offset, count);
+            if (done) done(success, std::move(page));
+        };
+    });
+}

@@ -61,6 +61,8 @@ class LocalGamesService : public GamesService {
     // and before a screen opens: never a database read on the main thread.
     std::vector<AchievementState> Achievements() const override;
     std::vector<LeaderboardEntry> Leaderboard(const std::string& id) const override;
+    void ReadLeaderboardPage(const std::string& id, LeaderboardPageKind kind, int offset,
+                             int count, PageCallback done) override;
 
     // Tests: the next saved-game operation (open, read or write) fails with `status`.
     void FailNext(SavedGameStatus status) { failNext_ = status; }

@@ -51,6 +51,8 @@ constexpr Settings::Entry TABLE[] = {
      &Settings::leaderboardHighestWave},
     {"likeLink", "https://firewall-defence.example/like", Kind::Link, &Settings::likeLink},
     {"rateLink", "https://firewall-defence.example/rate", Kind::Link, &Settings::rateLink},
+    // Empty: the local games service. An address picks the networked one.
+    {"games_service_url", "", Kind::Link, &Settings::gamesServiceUrl},
 };
 
 // Tier value -> member, in the order of STAT_LEVEL_TIERS.

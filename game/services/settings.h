@@ -23,6 +23,7 @@ struct Settings {
     std::string leaderboardHighestWave;        // highest wave completed
     std::string likeLink;                      // opened from the hub
     std::string rateLink;
+    std::string gamesServiceUrl;  // the games server; empty for the local service
 
     enum class Kind { Identifier, Link };
     struct Entry {

@@ -136,17 +136,10 @@ void ServiceOverlay::Open(ServiceScreen which) {
     open_ = true;
     screen_ = which;
     Activate(screen, true);
+    if (switched) page_ = 0;
     Read();
-    if (switched) {
-        page_ = 0;
-        // The leaderboard opens where the player stands.
-        if (which == ServiceScreen::Leaderboard) {
-            const auto it = std::find_if(leaderboard_.begin(), leaderboard_.end(),
-                                         [](const LeaderboardEntry& e) { return e.localPlayer; });
-            if (it != leaderboard_.end())
-                page_ = int(it - leaderboard_.begin()) / std::max(1, RowsPerPage());
-        }
-    }
+    // The leaderboard opens where the player stands.
+    if (which == ServiceScreen::Leaderboard) RequestBoardPage(switched);
     Draw();
 }
 
@@ -162,6 +155,7 @@ void ServiceOverlay::Close() {
 void ServiceOverlay::ScreenDataChanged() {
     if (!open_) return;
     Read();
+    if (screen_ == ServiceScreen::Leaderboard) RequestBoardPage(false);
     Draw();
 }
 
@@ -169,6 +163,7 @@ void ServiceOverlay::NextPage() {
     if (!open_ || page_ + 1 >= pageCount()) return;
     ButtonSound();
     ++page_;
+    if (screen_ == ServiceScreen::Leaderboard) RequestBoardPage(false);
     Draw();
 }
 
@@ -176,7 +171,37 @@ void ServiceOverlay::PreviousPage() {
     if (!open_ || page_ == 0) return;
     ButtonSound();
     --page_;
+    if (screen_ == ServiceScreen::Leaderboard) RequestBoardPage(false);
     Draw();
+}
+
+void ServiceOverlay::RequestBoardPage(bool aroundPlayer) {
+    GamesService* service = GamesService::Instance();
+    if (!service) return;
+    const int rows = std::max(1, RowsPerPage());
+    const uint64_t request = ++boardRequest_;
+    const engine::Ref<ServiceOverlay> ref(this);
+    auto answer = [ref, request, rows, aroundPlayer](bool ok, LeaderboardPage got) {
+        if (!ref || request != ref->boardRequest_ || !ref->open_ ||
+            ref->screen_ != ServiceScreen::Leaderboard)
+            return;
+        if (!ok) return;  // the page shown stays; the service has logged why
+        ref->boardTotal_ = got.total;
+        if (aroundPlayer) {
+            // The player's page, on the screen's own page boundaries.
+            ref->page_ = got.playerRank > 0 ? (got.playerRank - 1) / rows : 0;
+            if (got.offset != ref->page_ * rows) {
+                ref->RequestBoardPage(false);
+                return;
+            }
+        }
+        ref->leaderboard_ = std::move(got.entries);
+        ref->Draw();
+    };
+    service->ReadLeaderboardPage(
+        SettingsOf(world()).leaderboardHighestWave,
+        aroundPlayer ? LeaderboardPageKind::AroundPlayer : LeaderboardPageKind::Top, page_ * rows,
+        rows, std::move(answer));
 }
 
 int ServiceOverlay::RowsPerPage() const {
@@ -185,8 +210,8 @@ int ServiceOverlay::RowsPerPage() const {
 }
 
 int ServiceOverlay::pageCount() const {
-    const size_t items =
-        screen_ == ServiceScreen::Achievements ? achievements_.size() : leaderboard_.size();
+    const size_t items = screen_ == ServiceScreen::Achievements ? achievements_.size()
+                                                                : size_t(std::max(0, boardTotal_));
     const size_t rows = size_t(std::max(1, RowsPerPage()));
     return std::max(1, int((items + rows - 1) / rows));
 }
@@ -194,9 +219,9 @@ int ServiceOverlay::pageCount() const {
 void ServiceOverlay::Read() {
     const GamesService* service = GamesService::Instance();
     ReadAchievements(service);
-    leaderboard_.clear();
-    if (service) leaderboard_ = service->Leaderboard(SettingsOf(world()).leaderboardHighestWave);
-    page_ = std::clamp(page_, 0, pageCount() - 1);  // a list that shrank keeps a real page
+    // The leaderboard comes a page at a time (RequestBoardPage).
+    if (screen_ == ServiceScreen::Achievements)
+        page_ = std::clamp(page_, 0, pageCount() - 1);  // a list that shrank keeps a real page
 }
 
 void ServiceOverlay::ReadAchievements(const GamesService* service) {
@@ -270,10 +295,10 @@ void ServiceOverlay::DrawAchievements() {
 }
 
 void ServiceOverlay::DrawLeaderboard() {
-    const size_t first = size_t(page_) * leaderboardRows.size();
+    // leaderboard_ holds this page's rows only.
     for (size_t slot = 0; slot < leaderboardRows.size(); ++slot) {
         const LeaderboardRow& row = leaderboardRows[slot];
-        const size_t i = first + slot;
+        const size_t i = slot;
         Activate(row.root, i < leaderboard_.size());
         if (i >= leaderboard_.size()) continue;
         const LeaderboardEntry& e = leaderboard_[i];

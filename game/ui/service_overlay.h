@@ -96,7 +96,9 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
     int page() const { return page_; }
     int pageCount() const;
     const std::vector<AchievementView>& achievements() const { return achievements_; }
+    // The leaderboard page shown: the service's rows of this page only.
     const std::vector<LeaderboardEntry>& leaderboard() const { return leaderboard_; }
+    int leaderboardTotal() const { return boardTotal_; }
 
     // ServiceScreenListener: the active service's requests.
     void ShowScreen(ServiceScreen which) override { Open(which); }
@@ -117,6 +119,9 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
     bool PlaceUnderUiRoot();
     void PlaceUnderParent();
     int RowsPerPage() const;
+    // Asks the service for one page of the board; a later answer to an earlier ask is dropped.
+    // `aroundPlayer`: the page that holds the player's row (the screen opens there).
+    void RequestBoardPage(bool aroundPlayer);
 
     engine::Ref<engine::GameObject> uiRoot_;
     engine::Ref<engine::GameObject> parent_;
@@ -125,4 +130,6 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
     ServiceScreen screen_ = ServiceScreen::Achievements;
     bool open_ = false;
     int page_ = 0;
+    int boardTotal_ = 0;
+    uint64_t boardRequest_ = 0;  // the latest page asked for
 };

@@ -90,13 +90,17 @@ TEST(Options, HelpShowsEachModeWithItsOptions) {
     for (char c : app::UsageText())
         if (c != ' ' || help.empty() || help.back() != ' ') help += c;
     for (const char* row : {
-             "(no mode flag) --data-dir --offline --seed --fullscreen --windowed --cheats",
-             "--simulate --data-dir --offline --seed --missions --difficulty "
-             "--start-wave --strategy --max-steps",
-             "--screenshot FILE --data-dir --offline --seed --start-wave --size --steps --scene",
+             "(no mode flag) --data-dir --offline --games-service --seed --fullscreen --windowed "
+             "--cheats --replay",
+             "--simulate --data-dir --offline --games-service --seed --missions --difficulty "
+             "--start-wave --strategy --max-steps --seeds --jobs --replay",
+             "--screenshot FILE --data-dir --offline --games-service --seed --start-wave --size "
+             "--steps --scene",
              "--tables none",
              "--export-save FILE --data-dir",
              "--import-save FILE --data-dir",
+             "--link-code --data-dir --games-service",
+             "--link CODE --data-dir --games-service",
          }) {
         EXPECT_NE(help.find(row), std::string::npos) << row << "\n" << help;
     }

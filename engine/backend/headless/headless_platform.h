@@ -42,6 +42,9 @@ class HeadlessPlatform : public Platform {
     }
     void KeyDown(Key k) { Push({InputEvent::Kind::KeyDown, {}, k}); }
     void KeyUp(Key k) { Push({InputEvent::Kind::KeyUp, {}, k}); }
+    void TypeText(std::string text) {
+        Push({InputEvent::Kind::Text, {}, Key::None, std::move(text)});
+    }
     size_t pendingEvents() const { return queue_.size(); }
 
     int framesRendered() const { return frames_; }

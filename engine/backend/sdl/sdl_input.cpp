@@ -26,6 +26,8 @@ Key KeyFromScancode(SDL_Scancode scancode) {
             return Key::Space;
         case SDL_SCANCODE_C:
             return Key::C;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
         default:
             return Key::None;
     }
@@ -51,8 +53,9 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out, bool& to
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.repeat) return false;
             out.key = KeyFromScancode(e.key.keysym.scancode);
+            // A held backspace keeps deleting; every other key counts once.
+            if (down && e.key.repeat && out.key != Key::Backspace) return false;
             if (down && (e.key.keysym.mod & KMOD_ALT) && out.key == Key::Enter) {
                 toggleFullscreen = true;
                 return false;
@@ -62,6 +65,11 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out, bool& to
             out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             return true;
         }
+
+        case SDL_TEXTINPUT:
+            out.kind = InputEvent::Kind::Text;
+            out.text = e.text.text;
+            return true;
 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

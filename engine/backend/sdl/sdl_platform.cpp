@@ -119,6 +119,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
         window_ = nullptr;
         if (samples == 0) break;
     }
+    // Typed text for the text fields (on by default on desktops; asked for, for the rest).
+    if (context_) SDL_StartTextInput();
     if (!context_)
         return fail(std::string("cannot create an OpenGL ES 3.0 context (video driver ") +
                     (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +

@@ -63,7 +63,7 @@ TEST(OverlaysLook, PictureOfTheAchievementsAndTheLeaderboard) {
             engine.Step();
             shot(engine.world(), path + ".page3.png");
             service.ShowLeaderboard();
-            engine.Step();
+            engine.RunSteps(3);  // the screen, then its page a Pump or two later
             shot(engine.world(), path + ".leaderboard.png");
             GamesService::SetInstance(nullptr);
         });

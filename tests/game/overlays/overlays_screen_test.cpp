@@ -109,7 +109,11 @@ TEST_F(OverlayFixture, LeaderboardShowsBestWavesWithThePlayersRowHighlighted) {
     service->ReportLeaderboardScore(Board(), 12);
     service->ReportLeaderboardScore(Board(), 9);
     Press("Leaderboard");
-    ASSERT_EQ(overlay().leaderboard().size(), 11u);
+    // Pages come from the service a Pump later: the page around the player, then that page
+    // on the screen's own boundaries.
+    engine.RunSteps(2);
+    EXPECT_EQ(overlay().leaderboardTotal(), 11);
+    EXPECT_EQ(overlay().leaderboard().size(), 3u);  // the second page holds three rows
     EXPECT_FALSE(overlay().emptyText->gameObject().activeInHierarchy());
     // It opens on the player's page.
     EXPECT_EQ(overlay().pageText->text, "Page 2 / 2");
@@ -122,6 +126,7 @@ TEST_F(OverlayFixture, LeaderboardShowsBestWavesWithThePlayersRowHighlighted) {
     EXPECT_FALSE(overlay().leaderboardRows[3].root->activeInHierarchy());
 
     ASSERT_TRUE(driver.ClickButton("Previous"));
+    engine.RunSteps(1);
     const ServiceOverlay::LeaderboardRow& top = overlay().leaderboardRows[0];
     EXPECT_EQ(top.rank->text, "1");
     EXPECT_EQ(top.player->text, "rival0");
@@ -129,7 +134,7 @@ TEST_F(OverlayFixture, LeaderboardShowsBestWavesWithThePlayersRowHighlighted) {
 
     // A new best while the screen is open shows once the service has told it.
     service->ReportLeaderboardScore(Board(), 95);
-    engine.Step();
+    engine.RunSteps(2);
     const ServiceOverlay::LeaderboardRow& moved = overlay().leaderboardRows[5];
     EXPECT_EQ(moved.rank->text, "6");
     EXPECT_EQ(moved.player->text, "player (you)");

@@ -15,14 +15,16 @@ TEST(Settings, DefaultsComeFromTheOneTable) {
         EXPECT_EQ(s.*e.field, e.defaultValue) << e.key;
         EXPECT_TRUE(keys.insert(std::string(e.key)).second) << "duplicate key " << e.key;
         if (e.kind == Settings::Kind::Link) {
-            EXPECT_TRUE(Settings::IsWebLink(s.*e.field)) << e.key;
+            // The games server is the one link that is optional.
+            EXPECT_TRUE(Settings::IsWebLink(s.*e.field) || e.key == "games_service_url") << e.key;
         } else {
             EXPECT_TRUE(identifiers.insert(s.*e.field).second) << "duplicate id " << e.key;
         }
     }
-    // The advert game id, 15 achievements and the leaderboard, all distinct; two links.
+    // The advert game id, 15 achievements and the leaderboard, all distinct; two links and
+    // the games server.
     EXPECT_EQ(identifiers.size(), 17u);
-    EXPECT_EQ(Settings::Table().size(), 19u);
+    EXPECT_EQ(Settings::Table().size(), 20u);
 }
 
 TEST(Settings, StatLevelTiersMapToTheirAchievements) {

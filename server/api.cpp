@@ -1,0 +1,214 @@
+// The routes and the checks every request passes; the request log.
+#include "server/api.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "server/json_reply.h"
+#include "server/migrations.h"
+#include "server/secrets.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kPlayer = R"(/v1/players/(\d{1,18}))";
+constexpr const char* kSaveName = R"(([A-Za-z0-9_.\-]{1,100}))";
+constexpr const char* kBoard = R"(/v1/leaderboards/([A-Za-z0-9_.\-]{1,64}))";
+
+// What the log line of the request in this thread reports; httplib serves a request on one
+// thread from routing to logging.
+thread_local std::chrono::steady_clock::time_point requestStart;
+thread_local int64_t requestPlayer = 0;
+
+std::string Now() {
+    char buf[32];
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buf;
+}
+
+// One line per request. Only the method, the path, the status and who asked: never a header
+// (the token) or a body (saves, link codes).
+void LogRequest(const httplib::Request& req, const httplib::Response& res,
+                const std::string& address) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
+            .count();
+    Json line{{"time", Now()},        {"method", req.method}, {"path", req.path},
+              {"status", res.status}, {"address", address},   {"ms", std::round(ms * 10) / 10}};
+    if (requestPlayer) line["player"] = requestPlayer;
+    std::fprintf(stderr, "%s\n", line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+}
+
+}  // namespace
+
+std::string Api::Address(const httplib::Request& req) const {
+    if (limits_.trustProxy && req.has_header("X-Real-IP")) return req.get_header_value("X-Real-IP");
+    return req.remote_addr;
+}
+
+bool Api::Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
+                int windowSeconds) {
+    // A fixed window per bucket, counted in the database so every server process shares it.
+    PgResult hits = c.Exec(
+        "INSERT INTO rate_counters AS r (bucket, window_start, hits) "
+        "VALUES ($1, floor(extract(epoch FROM now()) / $2)::bigint, 1) "
+        "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = r.hits + 1 "
+        "RETURNING hits, window_start",
+        {bucket, std::to_string(windowSeconds)});
+    if (hits.Int(0, 0) == 1) {
+        c.Exec("DELETE FROM rate_counters WHERE bucket = $1 AND window_start < $2",
+               {bucket, hits.Text(0, 1)});
+    }
+    if (hits.Int(0, 0) <= limit) return true;
+    res.set_header("Retry-After", std::to_string(windowSeconds));
+    Refuse(res, 429, "rate_limited", "too many requests, try again later");
+    return false;
+}
+
+std::optional<Caller> Api::Authenticate(PgConnection& c, const httplib::Request& req) {
+    const std::string header = req.get_header_value("Authorization");
+    constexpr std::string_view kBearer = "Bearer ";
+    if (header.size() != kBearer.size() + 64 || header.compare(0, kBearer.size(), kBearer) != 0)
+        return std::nullopt;
+    PgResult found =
+        c.Exec("SELECT id, player_id FROM devices WHERE token_hash = $1 AND revoked_at IS NULL",
+               {HashSecret(header.substr(kBearer.size()))});
+    if (found.Rows() != 1) return std::nullopt;
+    return Caller{found.Int(0, 1), found.Int(0, 0)};
+}
+
+bool Api::Owns(const Caller& caller, const httplib::Request& req, httplib::Response& res) {
+    if (req.matches.size() > 1 && req.matches[1].str() == std::to_string(caller.player))
+        return true;
+    Refuse(res, 403, "forbidden", "this is another player's data");
+    return false;
+}
+
+template <class Route>
+void Api::Guard(const httplib::Request& req, httplib::Response& res, bool signedIn, Route route) {
+    try {
+        PgPool::Lease c = db_.Acquire();
+        if (!Admit(*c, res, "address:" + Address(req), limits_.addressRequestsPerMinute,
+                   limits_.rateWindowSeconds))
+            return;
+        Caller caller;
+        if (signedIn) {
+            const std::optional<Caller> who = Authenticate(*c, req);
+            if (!who) {
+                res.set_header("WWW-Authenticate", "Bearer");
+                Refuse(res, 401, "unauthorised", "a valid device token is required");
+                return;
+            }
+            caller = *who;
+            requestPlayer = caller.player;
+            if (!Admit(*c, res, "player:" + std::to_string(caller.player),
+                       limits_.playerRequestsPerMinute, limits_.rateWindowSeconds))
+                return;
+        }
+        route(*c, caller);
+    } catch (const PgError& e) {
+        std::fprintf(stderr, "database error (%s): %s\n", e.sqlState.c_str(), e.what());
+        Refuse(res, 503, "database_unavailable", "the database cannot be reached, try again");
+    }
+}
+
+void Api::Ready(httplib::Response& res) {
+    try {
+        PgPool::Lease c = db_.Acquire();
+        const int version = SchemaVersion(*c);
+        if (version == LatestSchemaVersion()) {
+            Reply(res, 200, Json{{"status", "ready"}, {"schema", version}});
+        } else {
+            Refuse(res, 503, "not_ready", "the schema is at version " + std::to_string(version));
+        }
+    } catch (const PgError&) {
+        Refuse(res, 503, "database_unavailable", "the database cannot be reached");
+    }
+}
+
+void Api::Install(httplib::Server& http) {
+    using Req = const httplib::Request&;
+    using Res = httplib::Response&;
+    http.set_payload_max_length(limits_.maxBodyBytes);
+    http.set_pre_routing_handler([](Req, Res) {
+        requestStart = std::chrono::steady_clock::now();
+        requestPlayer = 0;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http.set_logger(
+        [this](Req req, const httplib::Response& res) { LogRequest(req, res, Address(req)); });
+    // Refusals made by httplib itself (an unknown route, a body over the limit) in our form.
+    http.set_error_handler([](Req, Res res) {
+        if (!res.body.empty()) return;
+        if (res.status == 413) {
+            Refuse(res, 413, "body_too_large", "the body is larger than 1 MiB");
+        } else if (res.status == 404) {
+            Refuse(res, 404, "not_found", "no such resource");
+        } else {
+            Refuse(res, res.status, "bad_request", "the request was refused");
+        }
+    });
+
+    http.Get("/healthz", [](Req, Res res) { Reply(res, 200, Json{{"status", "ok"}}); });
+    http.Get("/readyz", [this](Req, Res res) { Ready(res); });
+
+    http.Post("/v1/devices", [this](Req req, Res res) {
+        Guard(req, res, false, [&](PgConnection& c, const Caller&) { Register(c, req, res); });
+    });
+    http.Post("/v1/link", [this](Req req, Res res) {
+        Guard(req, res, false,
+              [&](PgConnection& c, const Caller&) { RedeemLinkCode(c, req, res); });
+    });
+    http.Get("/v1/me", [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) { Me(c, who, res); });
+    });
+    http.Post(std::string(kPlayer) + "/link-codes", [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
+            if (Owns(who, req, res)) IssueLinkCode(c, who, res);
+        });
+    });
+    http.Post(std::string(kPlayer) + "/devices/revoke-others", [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
+            if (Owns(who, req, res)) RevokeOthers(c, who, res);
+        });
+    });
+    const std::string save = std::string(kPlayer) + "/saves/" + kSaveName;
+    http.Get(save, [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
+            if (Owns(who, req, res)) GetSave(c, who, req, res);
+        });
+    });
+    http.Put(save, [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
+            if (Owns(who, req, res)) PutSave(c, who, req, res);
+        });
+    });
+    const std::string achievements = std::string(kPlayer) + "/achievements";
+    http.Get(achievements, [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
+            if (Owns(who, req, res)) GetAchievements(c, who, res);
+        });
+    });
+    http.Post(achievements, [this](Req req, Res res) {
+        Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
+            if (Owns(who, req, res)) PostAchievement(c, who, req, res);
+        });
+    });
+    http.Post(std::string(kBoard) + "/scores", [this](Req req, Res res) {
+        Guard(req, res, true,
+              [&](PgConnection& c, const Caller& who) { PostScore(c, who, req, res); });
+    });
+    http.Get(kBoard, [this](Req req, Res res) {
+        Guard(req, res, true,
+              [&](PgConnection& c, const Caller& who) { GetBoardPage(c, who, req, res, false); });
+    });
+    http.Get(std::string(kBoard) + "/around-me", [this](Req req, Res res) {
+        Guard(req, res, true,
+              [&](PgConnection& c, const Caller& who) { GetBoardPage(c, who, req, res, true); });
+    });
+}
+
+}  // namespace server

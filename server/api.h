@@ -1,0 +1,78 @@
+// The server's HTTP interface: every route, the checks every request passes (rate, sign-in,
+// ownership, body) and one log line per request. Keeps no state outside PostgreSQL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/pg.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace server {
+
+struct Limits {
+    size_t maxBodyBytes = 1 << 20;
+    int playerRequestsPerMinute = 600;    // per rate window
+    int addressRequestsPerMinute = 6000;  // per rate window
+    int rateWindowSeconds = 60;
+    int linkAttemptsPerAddress = 10;  // per ten minutes, right or wrong
+    int linkTriesPerCode = 5;
+    int linkCodeSeconds = 600;
+    // Behind a reverse proxy: the client's address is the proxy's X-Real-IP header.
+    bool trustProxy = false;
+};
+
+// Who asked, once the bearer token has been checked.
+struct Caller {
+    int64_t player = 0;
+    int64_t device = 0;
+};
+
+class Api {
+  public:
+    Api(PgPool& db, Limits limits) : db_(db), limits_(limits) {}
+    // Adds the routes, the error bodies and the request log to `http`.
+    void Install(httplib::Server& http);
+
+  private:
+    // Runs a route: the address rate, then (when `signedIn`) the token and the player rate,
+    // then the route; database failures become a 503.
+    template <class Route>
+    void Guard(const httplib::Request& req, httplib::Response& res, bool signedIn, Route route);
+    std::string Address(const httplib::Request& req) const;
+    // False (and the 429 written) when the bucket is over `limit` in this window.
+    bool Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
+               int windowSeconds);
+    std::optional<Caller> Authenticate(PgConnection& c, const httplib::Request& req);
+    // The player named in the path must be the caller's.
+    bool Owns(const Caller& caller, const httplib::Request& req, httplib::Response& res);
+
+    void Register(PgConnection& c, const httplib::Request& req, httplib::Response& res);
+    void Me(PgConnection& c, const Caller& who, httplib::Response& res);
+    void IssueLinkCode(PgConnection& c, const Caller& who, httplib::Response& res);
+    void RedeemLinkCode(PgConnection& c, const httplib::Request& req, httplib::Response& res);
+    void RevokeOthers(PgConnection& c, const Caller& who, httplib::Response& res);
+    void GetSave(PgConnection& c, const Caller& who, const httplib::Request& req,
+                 httplib::Response& res);
+    void PutSave(PgConnection& c, const Caller& who, const httplib::Request& req,
+                 httplib::Response& res);
+    void GetAchievements(PgConnection& c, const Caller& who, httplib::Response& res);
+    void PostAchievement(PgConnection& c, const Caller& who, const httplib::Request& req,
+                         httplib::Response& res);
+    void PostScore(PgConnection& c, const Caller& who, const httplib::Request& req,
+                   httplib::Response& res);
+    void GetBoardPage(PgConnection& c, const Caller& who, const httplib::Request& req,
+                      httplib::Response& res, bool aroundCaller);
+    void Ready(httplib::Response& res);
+
+    PgPool& db_;
+    Limits limits_;
+};
+
+}  // namespace server

@@ -1,0 +1,121 @@
+// Accounts: registering a device, linking a second device by code, revoking devices.
+#include <httplib.h>
+
+#include "server/api.h"
+#include "server/json_reply.h"
+#include "server/secrets.h"
+
+namespace server {
+namespace {
+
+constexpr size_t kMaxPlayerName = 32;
+
+bool PrintableName(const std::string& name) {
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// A new device of `player`: the secret goes back once, only its hash is kept.
+Json NewDevice(PgConnection& c, int64_t player) {
+    const std::string token = NewDeviceSecret();
+    PgResult device =
+        c.Exec("INSERT INTO devices (player_id, token_hash) VALUES ($1, $2) RETURNING id",
+               {std::to_string(player), HashSecret(token)});
+    return Json{{"player", player}, {"device", device.Int(0, 0)}, {"token", token}};
+}
+
+}  // namespace
+
+void Api::Register(PgConnection& c, const httplib::Request& req, httplib::Response& res) {
+    const auto body = ReadBody(req, res, {"name"});
+    if (!body) return;
+    const auto name = TextField(*body, "name", kMaxPlayerName, false, res);
+    if (!name) return;
+    if (!PrintableName(*name)) {
+        Refuse(res, 400, "bad_field", "\"name\" holds control characters");
+        return;
+    }
+    PgTransaction t(c);
+    PgResult player = c.Exec("INSERT INTO players (name) VALUES ($1) RETURNING id", {*name});
+    const int64_t id = player.Int(0, 0);
+    if (name->empty())
+        c.Exec("UPDATE players SET name = $1 WHERE id = $2",
+               {"Player " + std::to_string(id), std::to_string(id)});
+    Json device = NewDevice(c, id);
+    t.Commit();
+    Reply(res, 201, device);
+}
+
+void Api::Me(PgConnection& c, const Caller& who, httplib::Response& res) {
+    PgResult p = c.Exec("SELECT name FROM players WHERE id = $1", {std::to_string(who.player)});
+    Reply(res, 200, Json{{"player", who.player}, {"device", who.device}, {"name", p.Text(0, 0)}});
+}
+
+void Api::IssueLinkCode(PgConnection& c, const Caller& who, httplib::Response& res) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::string code = NewLinkCode();
+        PgResult made = c.Exec(
+            "INSERT INTO link_codes (code_hash, player_id, expires_at) "
+            "VALUES ($1, $2, now() + make_interval(secs => $3)) "
+            "ON CONFLICT (code_hash) DO NOTHING RETURNING 1",
+            {HashSecret(code), std::to_string(who.player),
+             std::to_string(limits_.linkCodeSeconds)});
+        if (made.Rows() == 1) {
+            Reply(res, 201, Json{{"code", code}, {"expires_in", limits_.linkCodeSeconds}});
+            return;
+        }
+    }
+    Refuse(res, 503, "no_code", "no free link code, try again");
+}
+
+void Api::RedeemLinkCode(PgConnection& c, const httplib::Request& req, httplib::Response& res) {
+    // Right or wrong, every attempt counts against the address: six characters are guessable
+    // only without a bound.
+    if (!Admit(c, res, "link:" + Address(req), limits_.linkAttemptsPerAddress, 600)) return;
+    const auto body = ReadBody(req, res, {"code"});
+    if (!body) return;
+    const auto typed = TextField(*body, "code", 32, true, res);
+    if (!typed) return;
+    const std::string code = NormaliseLinkCode(*typed);
+    if (code.empty()) {
+        Refuse(res, 400, "bad_code", "a link code is six letters and digits");
+        return;
+    }
+    PgTransaction t(c);
+    PgResult found = c.Exec(
+        "UPDATE link_codes SET tries = tries + 1 WHERE code_hash = $1 "
+        "RETURNING player_id, used_at IS NOT NULL, expires_at <= now(), tries",
+        {HashSecret(code)});
+    if (found.Rows() == 0) {
+        Refuse(res, 404, "unknown_code", "no such link code");
+        return;
+    }
+    std::string refusal;
+    if (found.Bool(0, 1)) {
+        refusal = "the link code has been used";
+    } else if (found.Bool(0, 2)) {
+        refusal = "the link code has expired";
+    } else if (found.Int(0, 3) > limits_.linkTriesPerCode) {
+        refusal = "the link code has been tried too often";
+    }
+    if (!refusal.empty()) {
+        t.Commit();  // the try counts; nothing else changes
+        Refuse(res, 410, "code_spent", refusal);
+        return;
+    }
+    c.Exec("UPDATE link_codes SET used_at = now() WHERE code_hash = $1", {HashSecret(code)});
+    Json device = NewDevice(c, found.Int(0, 0));
+    t.Commit();
+    Reply(res, 201, device);
+}
+
+void Api::RevokeOthers(PgConnection& c, const Caller& who, httplib::Response& res) {
+    PgResult revoked = c.Exec(
+        "UPDATE devices SET revoked_at = now() "
+        "WHERE player_id = $1 AND id <> $2 AND revoked_at IS NULL RETURNING id",
+        {std::to_string(who.player), std::to_string(who.device)});
+    Reply(res, 200, Json{{"revoked", revoked.Rows()}});
+}
+
+}  // namespace server

@@ -1,0 +1,107 @@
+// The schema's migrations. Never edit a published one: add the next.
+#include "server/migrations.h"
+
+#include <array>
+#include <string>
+
+namespace server {
+namespace {
+
+constexpr int64_t kMigrationLock = 0x46440001;  // any fixed key shared by every server
+
+constexpr std::array<const char*, 1> kMigrations{
+    // 1: players, their devices, saved games, achievements, scores, link codes, rate counters.
+    R"sql(
+CREATE TABLE players (
+    id BIGSERIAL PRIMARY KEY,
+    name TEXT NOT NULL,
+    created_at TIMESTAMPTZ NOT NULL DEFAULT now()
+);
+CREATE TABLE devices (
+    id BIGSERIAL PRIMARY KEY,
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    token_hash TEXT NOT NULL UNIQUE,
+    created_at TIMESTAMPTZ NOT NULL DEFAULT now(),
+    revoked_at TIMESTAMPTZ
+);
+CREATE INDEX devices_player ON devices(player_id);
+CREATE TABLE saved_games (
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    name TEXT NOT NULL,
+    data TEXT NOT NULL,
+    description TEXT NOT NULL,
+    played_time DOUBLE PRECISION NOT NULL,
+    game_version TEXT NOT NULL,
+    revision BIGINT NOT NULL,
+    received_at TIMESTAMPTZ NOT NULL,
+    PRIMARY KEY (player_id, name)
+);
+CREATE TABLE achievements (
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    id TEXT NOT NULL,
+    percent DOUBLE PRECISION NOT NULL,
+    unlocked BOOLEAN NOT NULL,
+    PRIMARY KEY (player_id, id)
+);
+CREATE TABLE scores (
+    board TEXT NOT NULL,
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    score BIGINT NOT NULL,
+    achieved_at TIMESTAMPTZ NOT NULL,
+    PRIMARY KEY (board, player_id)
+);
+CREATE INDEX scores_rank ON scores(board, score DESC, achieved_at, player_id);
+CREATE TABLE link_codes (
+    code_hash TEXT PRIMARY KEY,
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    expires_at TIMESTAMPTZ NOT NULL,
+    used_at TIMESTAMPTZ,
+    tries INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE rate_counters (
+    bucket TEXT NOT NULL,
+    window_start BIGINT NOT NULL,
+    hits INTEGER NOT NULL,
+    PRIMARY KEY (bucket, window_start)
+);
+)sql",
+};
+
+}  // namespace
+
+int LatestSchemaVersion() {
+    return int(kMigrations.size());
+}
+
+int SchemaVersion(PgConnection& db) {
+    PgResult exists = db.Exec("SELECT to_regclass('schema_migrations') IS NOT NULL");
+    if (!exists.Bool(0, 0)) return 0;
+    PgResult v = db.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    return int(v.Int(0, 0));
+}
+
+int Migrate(PgConnection& db) {
+    {
+        PgTransaction t(db);
+        db.Exec("SELECT pg_advisory_xact_lock($1)", {std::to_string(kMigrationLock)});
+        db.Exec(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+            "applied_at TIMESTAMPTZ NOT NULL DEFAULT now())");
+        t.Commit();
+    }
+    for (int version = 1; version <= LatestSchemaVersion(); ++version) {
+        PgTransaction t(db);
+        db.Exec("SELECT pg_advisory_xact_lock($1)", {std::to_string(kMigrationLock)});
+        PgResult done = db.Exec("SELECT 1 FROM schema_migrations WHERE version = $1",
+                                {std::to_string(version)});
+        if (done.Rows() == 0) {
+            db.ExecScript(kMigrations[size_t(version - 1)]);
+            db.Exec("INSERT INTO schema_migrations (version) VALUES ($1)",
+                    {std::to_string(version)});
+        }
+        t.Commit();
+    }
+    return SchemaVersion(db);
+}
+
+}  // namespace server

@@ -1,0 +1,226 @@
+// Progress on the server: saved games under the conflict rule, body refusals that write
+// nothing, achievements that never decrease, scores and leaderboard pages, the request rate
+// shared by two server processes.
+#include "tests/server/server_fixture.h"
+
+namespace server_test {
+namespace {
+
+class Progress : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        REQUIRE_CLUSTER();
+        db_ = std::make_unique<TestDatabase>();
+        server_ = std::make_unique<TestServer>(db_->Conninfo());
+        ada_ = Register(Port(), "Ada");
+    }
+    int Port() { return server_->Port(); }
+    Http Ada() { return Http(Port(), ada_.token); }
+    std::string SavePath() { return ada_.Base() + "/saves/Vorn_Save"; }
+    Answer PutSave(double played, int wave = 3, bool reset = false) {
+        Json body{{"data", SaveText(float(played), wave)},
+                  {"description", "Saved game at " + std::to_string(played)},
+                  {"played_time", played},
+                  {"game_version", "0.1.0"}};
+        if (reset) body["reset"] = true;
+        return Ada().Put(SavePath(), body);
+    }
+    int64_t Count(const std::string& sql) {
+        auto c = server_->Pool().Acquire();
+        return c->Exec(sql).Int(0, 0);
+    }
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<TestServer> server_;
+    Device ada_;
+};
+
+TEST_F(Progress, ASaveReadsBackWithItsMetadataAndTheTimeItWasReceived) {
+    EXPECT_EQ(Ada().Get(SavePath()).status, 404);
+    Answer put = PutSave(120.5, 7);
+    ASSERT_EQ(put.status, 200) << put.body.dump();
+    EXPECT_TRUE(put.body["stored"]);
+    Answer got = Ada().Get(SavePath());
+    ASSERT_EQ(got.status, 200);
+    EXPECT_EQ(got.body["data"], SaveText(120.5f, 7));
+    EXPECT_EQ(got.body["played_time"], 120.5);
+    EXPECT_EQ(got.body["description"], "Saved game at 120.500000");
+    EXPECT_EQ(got.body["game_version"], "0.1.0");
+    EXPECT_EQ(got.body["revision"], 1);
+    const std::string received = got.body["received_at"];
+    EXPECT_EQ(received.size(), 27u) << received;  // 2026-01-01T00:00:00.000000Z
+    EXPECT_EQ(received.back(), 'Z');
+    // Other names are other slots.
+    EXPECT_EQ(Ada().Get(ada_.Base() + "/saves/Other").status, 404);
+}
+
+TEST_F(Progress, AnOlderRecordNeverReplacesANewerOneButAResetDoes) {
+    ASSERT_TRUE(PutSave(500).body["stored"]);
+    Answer older = PutSave(499.9);
+    EXPECT_EQ(older.status, 200);
+    EXPECT_FALSE(older.body["stored"]);
+    EXPECT_EQ(older.body["save"]["played_time"], 500.0);  // what is kept, for the client
+    EXPECT_EQ(Ada().Get(SavePath()).body["data"], SaveText(500));
+
+    Answer equal = PutSave(500, 9);
+    EXPECT_TRUE(equal.body["stored"]);
+    EXPECT_EQ(Ada().Get(SavePath()).body["revision"], 2);
+
+    Answer reset = PutSave(0, 0, true);
+    EXPECT_TRUE(reset.body["stored"]);
+    Answer after = Ada().Get(SavePath());
+    EXPECT_EQ(after.body["played_time"], 0.0);
+    EXPECT_EQ(after.body["data"], SaveText(0, 0));
+}
+
+TEST_F(Progress, ABadBodyIsRefusedWithAJsonErrorAndNothingWritten) {
+    ASSERT_TRUE(PutSave(10).body["stored"]);
+    const std::string good = SaveText(50);
+    // The writer clamps, so the wave past a save's range is typed in.
+    std::string farWave = good;
+    farWave.replace(farWave.find("%3%"), 3, "%100001%");
+    struct Case {
+        const char* what;
+        std::string body;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"data\":", 400, "bad_body"},
+        {"an array", "[1,2]", 400, "bad_body"},
+        {"an unknown field",
+         Json{{"data", good}, {"description", ""}, {"played_time", 50}, {"admin", true}}.dump(),
+         400, "unknown_field"},
+        {"no data", Json{{"description", ""}, {"played_time", 50}}.dump(), 400, "bad_field"},
+        {"data not a text", Json{{"data", 5}, {"description", ""}, {"played_time", 50}}.dump(), 400,
+         "bad_field"},
+        {"a negative played time",
+         Json{{"data", good}, {"description", ""}, {"played_time", -1}}.dump(), 400, "bad_field"},
+        {"a played time not a number",
+         Json{{"data", good}, {"description", ""}, {"played_time", "50"}}.dump(), 400, "bad_field"},
+        {"reset not a flag",
+         Json{{"data", good}, {"description", ""}, {"played_time", 50}, {"reset", 1}}.dump(), 400,
+         "bad_field"},
+        {"a save the game refuses",
+         Json{{"data", "1%2%3"}, {"description", ""}, {"played_time", 50}}.dump(), 422,
+         "invalid_save"},
+        {"a wave out of a save's range",
+         Json{{"data", farWave}, {"description", ""}, {"played_time", 50}}.dump(), 422,
+         "invalid_save"},
+        {"a description too long",
+         Json{{"data", good}, {"description", std::string(300, 'x')}, {"played_time", 50}}.dump(),
+         400, "bad_field"},
+        {"a body over 1 MiB",
+         Json{{"data", std::string(1 << 20, '0')}, {"description", ""}, {"played_time", 50}}.dump(),
+         413, "body_too_large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer a = Ada().Put(SavePath(), c.body);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.Error(), c.error);
+    }
+    Answer stored = Ada().Get(SavePath());
+    EXPECT_EQ(stored.body["played_time"], 10.0);
+    EXPECT_EQ(stored.body["revision"], 1);
+    // A name outside the allowed characters is no route at all.
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/a%20b", Json::object()).status, 404);
+}
+
+TEST_F(Progress, AchievementsNeverDecreaseAndUnlockAtOneHundred) {
+    const std::string path = ada_.Base() + "/achievements";
+    EXPECT_EQ(Ada().Post(path, Json{{"id", "Wave_10"}, {"percent", 40}}).body["percent"], 40.0);
+    Answer lower = Ada().Post(path, Json{{"id", "Wave_10"}, {"percent", 20}});
+    EXPECT_EQ(lower.body["percent"], 40.0);
+    EXPECT_FALSE(lower.body["unlocked"]);
+    EXPECT_TRUE(Ada().Post(path, Json{{"id", "Wave_10"}, {"percent", 100}}).body["unlocked"]);
+    EXPECT_TRUE(Ada().Post(path, Json{{"id", "Wave_10"}, {"percent", 0}}).body["unlocked"]);
+    for (const Json& bad : {Json{{"id", "x"}, {"percent", 101}}, Json{{"id", "x"}, {"percent", -1}},
+                            Json{{"id", "a b"}, {"percent", 5}}, Json{{"id", "x"}}}) {
+        SCOPED_TRACE(bad.dump());
+        EXPECT_GE(Ada().Post(path, bad).status, 400);
+    }
+    Answer list = Ada().Get(path);
+    ASSERT_EQ(list.body["achievements"].size(), 1u);
+    EXPECT_EQ(list.body["achievements"][0]["percent"], 100.0);
+}
+
+TEST_F(Progress, ScoresKeepEachPlayersBestAndRefuseWhatTheGameCannotReach) {
+    const std::string path = "/v1/leaderboards/waves/scores";
+    EXPECT_EQ(Ada().Post(path, Json{{"score", 40}}).body["best"], 40);
+    EXPECT_EQ(Ada().Post(path, Json{{"score", 12}}).body["best"], 40);
+    EXPECT_EQ(Ada().Post(path, Json{{"score", 100000}}).body["best"], 100000);
+    for (const Json& bad : {Json{{"score", 100001}}, Json{{"score", -1}}}) {
+        Answer a = Ada().Post(path, bad);
+        EXPECT_EQ(a.status, 422);
+        EXPECT_EQ(a.Error(), "score_out_of_range");
+    }
+    EXPECT_EQ(Ada().Post(path, Json{{"score", 1.5}}).status, 400);
+    EXPECT_EQ(Ada().Post(path, Json{{"score", 18446744073709551615ull}}).status, 400);
+    EXPECT_EQ(Count("SELECT score FROM scores"), 100000);
+}
+
+TEST_F(Progress, LeaderboardPagesGiveTheTopAndThePageAroundThePlayer) {
+    // 30 players with scores 1..30; Ada has 12, rank 19.
+    std::vector<Device> players;
+    for (int i = 1; i <= 30; ++i) {
+        Device d = i == 12 ? ada_ : Register(Port(), "P" + std::to_string(i));
+        Http(Port(), d.token).Post("/v1/leaderboards/waves/scores", Json{{"score", i}});
+    }
+    Answer top = Ada().Get("/v1/leaderboards/waves?limit=3");
+    ASSERT_EQ(top.status, 200);
+    ASSERT_EQ(top.body["entries"].size(), 3u);
+    EXPECT_EQ(top.body["entries"][0]["score"], 30);
+    EXPECT_EQ(top.body["entries"][0]["rank"], 1);
+    EXPECT_EQ(top.body["entries"][0]["player"], "P30");
+    EXPECT_EQ(top.body["total"], 30);
+    EXPECT_EQ(top.body["player_rank"], 19);
+
+    Answer second = Ada().Get("/v1/leaderboards/waves?offset=3&limit=2");
+    EXPECT_EQ(second.body["entries"][0]["rank"], 4);
+    EXPECT_EQ(second.body["entries"][0]["score"], 27);
+
+    Answer around = Ada().Get("/v1/leaderboards/waves/around-me?limit=5");
+    ASSERT_EQ(around.body["entries"].size(), 5u);
+    EXPECT_EQ(around.body["offset"], 16);
+    EXPECT_EQ(around.body["entries"][2]["player"], "Ada");
+    EXPECT_TRUE(around.body["entries"][2]["me"]);
+    EXPECT_FALSE(around.body["entries"][1]["me"]);
+
+    // A player with no score gets the top page and rank 0.
+    const Device newcomer = Register(Port());
+    Answer none = Http(Port(), newcomer.token).Get("/v1/leaderboards/waves/around-me?limit=2");
+    EXPECT_EQ(none.body["player_rank"], 0);
+    EXPECT_EQ(none.body["entries"][0]["rank"], 1);
+    for (const char* bad : {"?limit=0", "?limit=101", "?offset=-1", "?limit=x"})
+        EXPECT_EQ(Ada().Get(std::string("/v1/leaderboards/waves") + bad).status, 400) << bad;
+}
+
+TEST(ServerRate, APlayersRequestRateIsSharedByEveryServerProcess) {
+    REQUIRE_CLUSTER();
+    TestDatabase db;
+    server::Limits limits;
+    limits.playerRequestsPerMinute = 4;
+    limits.rateWindowSeconds = 3600;  // the count never starts over inside the test
+    TestServer one(db.Conninfo(), limits);
+    TestServer two(db.Conninfo(), limits);
+    const Device ada = Register(one.Port());
+    int admitted = 0;
+    for (int i = 0; i < 4; ++i) {
+        admitted += Http(one.Port(), ada.token).Get("/v1/me").status == 200;
+        admitted += Http(two.Port(), ada.token).Get("/v1/me").status == 200;
+    }
+    EXPECT_EQ(admitted, 4);
+    Answer refused = Http(two.Port(), ada.token)
+                         .Put(ada.Base() + "/saves/Vorn_Save",
+                              Json{{"data", SaveText(5)}, {"description", ""}, {"played_time", 5}});
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.Error(), "rate_limited");
+    auto c = one.Pool().Acquire();
+    EXPECT_EQ(c->Exec("SELECT count(*) FROM saved_games").Int(0, 0), 0);
+    // Another player is not held back by Ada.
+    const Device bob = Register(two.Port());
+    EXPECT_EQ(Http(one.Port(), bob.token).Get("/v1/me").status, 200);
+}
+
+}  // namespace
+}  // namespace server_test
