@@ -110,14 +110,12 @@ void GlesRenderer::Collect(const MeshRenderer& r, bool blended) {
     glm::mat4 model(rotation);
     model[0] *= s.x, model[1] *= s.y, model[2] *= s.z;
     model[3] = Vec4(t.position(), 1);
-    // Normals go through the inverse scale; a flattened axis keeps its normals flat.
-    const auto inv = [](float v) { return std::abs(v) > 1e-8f ? 1.0f / v : 0.0f; };
-    glm::mat3 normal = rotation;
-    normal[0] *= inv(s.x), normal[1] *= inv(s.y), normal[2] *= inv(s.z);
-
+    // The first three columns' w (0 in an affine matrix) carries 1 / s^2 for the shader's
+    // normal matrix: the inverse scale; a flattened axis keeps its normals flat.
+    const auto invSquare = [](float v) { return std::abs(v) > 1e-8f ? 1.0f / (v * v) : 0.0f; };
+    model[0].w = invSquare(s.x), model[1].w = invSquare(s.y), model[2].w = invSquare(s.z);
     Instance& in = batch->instances.emplace_back();
     std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
-    std::memcpy(in.normal, glm::value_ptr(normal), sizeof in.normal);
     std::memcpy(in.color, glm::value_ptr(r.color), sizeof in.color);
 }
 
@@ -135,9 +133,7 @@ void GlesRenderer::DrawBatch(const Batch& b) {
     };
     for (GLuint c = 0; c < 4; ++c)
         attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-    for (GLuint c = 0; c < 3; ++c)
-        attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
-    attribute(9, 4, offsetof(Instance, color));
+    attribute(6, 4, offsetof(Instance, color));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             GLsizei(b.instances.size()));
     ++drawCalls_;

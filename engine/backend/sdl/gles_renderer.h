@@ -69,10 +69,9 @@ class GlesRenderer {
     struct MeshUniforms {
         GLint viewProjection = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1, unlit = -1;
     };
-    // One instance: model matrix, normal matrix, colour (the vertex shader's locations 2-9).
+    // One instance: model matrix and colour (the vertex shader's locations 2-6).
     struct Instance {
         float model[16];
-        float normal[9];
         float color[4];
     };
     // The renderers of one mesh and material, opaque or blended, in creation order.

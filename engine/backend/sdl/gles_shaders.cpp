@@ -4,7 +4,10 @@
 
 namespace engine::shaders {
 
-// Instanced: each instance brings its model matrix, normal matrix and colour.
+// Instanced: each instance brings its model matrix and colour. An affine model's first three
+// columns have w = 0, so w carries 1 / s_i^2 instead: rotation column i times s_i, times
+// that, is the rotation column over s_i, the normal matrix (0 for a flattened axis, whose
+// normals stay flat).
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,18 +15,19 @@ layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vNormal = mat3(aModel0.xyz * aModel0.w, aModel1.xyz * aModel1.w, aModel2.xyz * aModel2.w) *
+              aNormal;
     vColor = aColor;
-    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) *
-                                     vec4(aPosition, 1.0));
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    model[0].w = 0.0;
+    model[1].w = 0.0;
+    model[2].w = 0.0;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 

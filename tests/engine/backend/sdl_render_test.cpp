@@ -458,5 +458,26 @@ TEST_F(SdlRender, RenderersSharingAMeshAndMaterialAreOneDrawInTheirOwnColoursAnd
     EXPECT_TRUE(Near(f.At(kWidth / 2, 10), kClearRgb));  // nothing drawn above the row
 }
 
+// The frame-time overlay: a dark strip with a white line in the top-left corner, and nothing
+// once it is cleared.
+TEST_F(SdlRender, OverlayLineDrawsInTheTopLeftCorner) {
+    AddCamera();
+    AddCanvas();
+    const auto brightInCorner = [](const Frame& f) {
+        int bright = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 120; ++x) bright += f.At(x, y).r > 200 && f.At(x, y).g > 200;
+        return bright;
+    };
+    platform_.renderer()->SetOverlay("16.67 ms/frame  8 draws");
+    const Frame shown = Render();
+    EXPECT_GT(brightInCorner(shown), 10);
+    EXPECT_LT(shown.At(2, 2).b, kClearRgb.b);  // the strip is darker than the clear colour
+    platform_.renderer()->SetOverlay("");
+    const Frame cleared = Render();
+    EXPECT_EQ(brightInCorner(cleared), 0);
+    EXPECT_TRUE(Near(cleared.At(2, 2), kClearRgb));
+}
+
 }  // namespace
 }  // namespace enginetest
