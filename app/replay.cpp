@@ -106,7 +106,9 @@ struct ReplayRecorder::State {
 
     void Begin() {
         TheTower* tower = TheTower::Instance;
-        if (!tower) return;
+        // Before the first load the record is not the player's yet: loading it back would
+        // let saves through (the tower holds them until a load).
+        if (!tower || !tower->saveLoaded()) return;
         replay = Replay{};
         replay.version = Version();
         replay.mission = ++missions;
@@ -223,6 +225,7 @@ struct ReplayPlayer::State {
     void Begin() {
         TheTower* tower = TheTower::Instance;
         if (!tower) return;
+        tower->GetSaveString();  // anchors the play time at this step, as the recording did
         if (!tower->LoadFromString(replay.record))
             engine::Log::Warning("The replay's record did not load; it plays from a new game");
         Difficulty d = Difficulty::Easy;
