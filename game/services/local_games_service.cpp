@@ -353,7 +353,7 @@ void LocalGamesService::WriteCloudSave(const SavedGameHandle& handle,
         refusal = SavedGameStatus::BadInputError;
         LogStatus("write", *refusal);
     }
-    QueueWork([this, refusal, id = handle.id, description, playedTimeSeconds,
+    QueueWork([this, refusal, id = handle.id, reset = handle.reset, description, playedTimeSeconds,
                bytes = std::move(bytes), done = std::move(done)]() mutable -> Answer {
         SavedGameHandle stored;
         const std::optional<OpenSave> open = TakeHandle(id);
@@ -364,7 +364,7 @@ void LocalGamesService::WriteCloudSave(const SavedGameHandle& handle,
             status = SavedGameStatus::BadInputError;
             LogStatus("write", status);
         } else {
-            status = Write(*open, description, playedTimeSeconds, bytes, stored);
+            status = Write(*open, description, playedTimeSeconds, reset, bytes, stored);
             if (status != SavedGameStatus::Success) LogStatus("write", status);
         }
         return [status, stored = std::move(stored), done = std::move(done)]() mutable {
@@ -374,7 +374,8 @@ void LocalGamesService::WriteCloudSave(const SavedGameHandle& handle,
 }
 
 SavedGameStatus LocalGamesService::Write(const OpenSave& open, const std::string& description,
-                                         double playedTime, const std::vector<uint8_t>& bytes,
+                                         double playedTime, bool reset,
+                                         const std::vector<uint8_t>& bytes,
                                          SavedGameHandle& stored) {
     if (const int rc = Begin(); rc != SQLITE_OK) return FromSqlite(rc);
     bool exists = false;
@@ -399,8 +400,8 @@ SavedGameStatus LocalGamesService::Write(const OpenSave& open, const std::string
     }
     // The version with the longer play time is kept, and on equal play time the incoming one:
     // another copy may have written since our open, or this write may come from an older
-    // record, whatever the version it opened.
-    if (exists && storedPlayedTime > playedTime) {
+    // record, whatever the version it opened. A reset replaces whatever is stored.
+    if (exists && !reset && storedPlayedTime > playedTime) {
         Rollback();  // nothing to change
         engine::Log::Info("Games service: " + open.name +
                           " kept the stored version, which has the longer play time");

@@ -61,8 +61,8 @@ class LocalGamesService : public GamesService {
     // and before a screen opens: never a database read on the main thread.
     std::vector<AchievementState> Achievements() const override;
     std::vector<LeaderboardEntry> Leaderboard(const std::string& id) const override;
-    void ReadLeaderboardPage(const std::string& id, LeaderboardPageKind kind, int offset,
-                             int count, PageCallback done) override;
+    void ReadLeaderboardPage(const std::string& id, LeaderboardPageKind kind, int offset, int count,
+                             PageCallback done) override;
 
     // Tests: the next saved-game operation (open, read or write) fails with `status`.
     void FailNext(SavedGameStatus status) { failNext_ = status; }
@@ -111,7 +111,7 @@ class LocalGamesService : public GamesService {
     SavedGameStatus Open(const std::string& name, SavedGameHandle& handle);
     SavedGameStatus Read(uint64_t handleId, std::vector<uint8_t>& bytes);
     SavedGameStatus Write(const OpenSave& open, const std::string& description, double playedTime,
-                          const std::vector<uint8_t>& bytes, SavedGameHandle& stored);
+                          bool reset, const std::vector<uint8_t>& bytes, SavedGameHandle& stored);
     // Every write is one BEGIN IMMEDIATE transaction. Begin and Commit return the SQLite
     // result; a failed commit rolls back.
     int Begin();

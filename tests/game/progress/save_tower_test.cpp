@@ -374,7 +374,7 @@ TEST_F(SaveGame, FailedCloudSaveKeepsTheLocalCopy) {
     EXPECT_EQ(Cloud(), "");
 }
 
-TEST_F(SaveGame, ResetBeginsANewGameThatTheNextLoadKeeps) {
+TEST_F(SaveGame, ResetLeavesANewGameInBothCopies) {
     SignIn();
     PutCloud(SaveWith(10, 600, 5000));
     tower().LoadCloud();
@@ -388,9 +388,9 @@ TEST_F(SaveGame, ResetBeginsANewGameThatTheNextLoadKeeps) {
     EXPECT_EQ(tower().Currencies[0], 0);
     EXPECT_EQ(tower().TotalPlaytime(), 0.0);
     EXPECT_FALSE(tower().upgradedFiring || tower().ShockWaveUnlocked);
-    // The cloud keeps the copy with the longer play time; the local copy is the newer one, so
-    // the next load still finds the new game.
-    EXPECT_EQ(Parsed(Cloud()).currencies[0], 600);
+    // A reset is sent as a reset: it replaces the cloud's longer-played copy, so no other
+    // machine or later load brings the old progress back.
+    EXPECT_EQ(Parsed(Cloud()), fresh);
     tower().Currencies[0] = 77;
     tower().LoadCloud();
     Settle();
