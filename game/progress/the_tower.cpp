@@ -52,8 +52,14 @@ void TheTower::Update() {
     if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
     if (!isInGame_) return;
     hud::ShowShockWaveButton(ShockWaveUnlocked);
-    RegenerateHitpoint();
-    AttackStep();
+    if (combat_) combat_->CombatStep(*this);
+}
+
+void TheTower::TakeDamage(float amount) {
+    Hitpoint -= amount;
+    TakeDamageAudio();
+    hud::UpdateHealthBar();
+    if (combat_) combat_->OnTowerDamaged(*this);
 }
 
 void TheTower::OnSceneLoaded(std::string_view scene) {

@@ -19,6 +19,20 @@ class Engine;
 class BoostMorale;
 class BoostStamina;
 class UseMine;
+class TheTower;
+
+// The tower's combat exists only in a mission: the mission scene fills this slot when it
+// starts, so the record's per-step work reaches combat without knowing the mission.
+class TowerCombatSlot {
+  public:
+    // Regeneration, then the attack step, in that order.
+    virtual void CombatStep(TheTower& tower) = 0;
+    // After the damage is taken: the hit effect and the tower's death.
+    virtual void OnTowerDamaged(TheTower& tower) = 0;
+
+  protected:
+    ~TowerCombatSlot() = default;
+};
 
 using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
@@ -65,11 +79,18 @@ public:
     float GetTowerHeight() const;
     float GetTowerWidth() const;
 
-    // ---- combat (the_tower_combat.cpp) ----
+    // ---- combat (filled by the mission) ----
     void TakeDamage(float amount);
-    // Game-clock times of the last shot and the last regeneration tick.
+    // Game-clock times of the last shot and the last regeneration tick. They outlive a
+    // mission, as the record does.
+    double lastAttack = 0;
+    double lastRegen = 0;
     double LastAttackTime() const { return lastAttack; }
     double LastRegenTime() const { return lastRegen; }
+    // The mission's combat, or none; the slot's owner clears it before it goes.
+    void SetCombat(TowerCombatSlot* combat) { combat_ = combat; }
+    TowerCombatSlot* combat() const { return combat_; }
+    BoostMorale* morale() const { return boostMorale; }
     // ---- end of combat ----
 
     // ---- saving (the_tower_saving.cpp) ----
@@ -117,13 +138,6 @@ public:
 private:
     void CreateTowerMesh();
 
-    // ---- combat, private (the_tower_combat.cpp) ----
-    void RegenerateHitpoint();
-    void AttackStep();
-    void ShootEnemy(engine::GameObject& target);
-    std::vector<engine::Collider*> inRange_;  // the attack query's results, kept between shots
-    // ---- end of combat, private ----
-
     // ---- saving, private (the_tower_saving.cpp) ----
     struct Saving;  // the cloud operations' completions (the_tower_saving.cpp)
     enum class SaveOp : uint8_t { LoadLocal, LoadCloud, SaveLocal, SaveCloud, ResetSave };
@@ -143,8 +157,7 @@ private:
     // ---- end of saving, private ----
 
     bool isInGame_ = false;
-    double lastAttack = 0;
-    double lastRegen = 0;
+    TowerCombatSlot* combat_ = nullptr;
     BoostMorale* boostMorale = nullptr;
     BoostStamina* boostStamina = nullptr;
     UseMine* useMine = nullptr;

@@ -1,4 +1,6 @@
 // The tower's combat: regeneration, the attack step, its shots and the damage it takes.
+#include "game/progress/the_tower_combat.h"
+
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -8,7 +10,6 @@
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_pool.h"
 #include "game/mission/projectile.h"
-#include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/hud_link.h"
@@ -23,23 +24,43 @@ engine::LayerMask EnemyMask() {
 }
 }  // namespace
 
-void TheTower::RegenerateHitpoint() {
-    const double now = VornTime::Time();
-    if (!TimerPast(now - lastRegen, REGEN_TICK)) return;
-    // Regen is hit points per five seconds; a tick adds a tenth of it.
-    Hitpoint += (Value(Stat::Regen) / 5) * REGEN_TICK;
-    const float max = Value(Stat::Firewall);
-    if (Hitpoint > max) Hitpoint = max;
-    hud::UpdateHealthBar();
-    lastRegen = now;
+void TowerCombat::Awake() {
+    if (TheTower* tower = TheTower::Instance) {
+        tower->SetCombat(this);
+        filled_ = tower;
+    }
 }
 
-void TheTower::AttackStep() {
+void TowerCombat::OnDestroy() {
+    // The tower outlives the mission; it must not keep a slot that points here. At quit the
+    // tower may already be gone, which its cleared instance shows.
+    if (filled_ && TheTower::Instance == filled_ && filled_->combat() == this)
+        filled_->SetCombat(nullptr);
+    filled_ = nullptr;
+}
+
+void TowerCombat::CombatStep(TheTower& tower) {
+    RegenerateHitpoint(tower);
+    AttackStep(tower);
+}
+
+void TowerCombat::RegenerateHitpoint(TheTower& tower) {
     const double now = VornTime::Time();
-    if (!TimerPast(now - lastAttack, double(Value(Stat::Speed)))) return;
-    auto* physics = world().Get<engine::PhysicsWorld>();
+    if (!TimerPast(now - tower.lastRegen, TheTower::REGEN_TICK)) return;
+    // Regen is hit points per five seconds; a tick adds a tenth of it.
+    tower.Hitpoint += (Value(Stat::Regen) / 5) * TheTower::REGEN_TICK;
+    const float max = Value(Stat::Firewall);
+    if (tower.Hitpoint > max) tower.Hitpoint = max;
+    hud::UpdateHealthBar();
+    tower.lastRegen = now;
+}
+
+void TowerCombat::AttackStep(TheTower& tower) {
+    const double now = VornTime::Time();
+    if (!TimerPast(now - tower.lastAttack, double(Value(Stat::Speed)))) return;
+    auto* physics = tower.world().Get<engine::PhysicsWorld>();
     if (!physics) return;
-    const engine::Vec3 here = transform().position();
+    const engine::Vec3 here = tower.transform().position();
     physics->OverlapSphere(here, Value(Stat::Range), EnemyMask(), inRange_);
     // Nearest first; a tie keeps the earlier result.
     engine::GameObject* target = nullptr;
@@ -54,30 +75,32 @@ void TheTower::AttackStep() {
     }
     // Nothing in range: the next frame may shoot as soon as something comes in.
     if (!target) return;
-    ShootEnemy(*target);
-    lastAttack = now;
+    ShootEnemy(tower, *target);
+    tower.lastAttack = now;
 }
 
-void TheTower::ShootEnemy(engine::GameObject& target) {
+void TowerCombat::ShootEnemy(TheTower& tower, engine::GameObject& target) {
     Enemy* enemy = target.GetComponent<Enemy>();
     const engine::Vec3 p = target.transform.position();
     const float len = glm::length(p);
     const engine::Vec3 n = len > 0 ? p / len : engine::Vec3(0, 0, 1);
-    const engine::Vec3 at(n.x, GetTowerHeight(), n.z);
-    const std::string& prefab = upgradedFiring ? projectilePrefab2 : projectilePrefab1;
+    const engine::Vec3 at(n.x, tower.GetTowerHeight(), n.z);
+    const std::string& prefab =
+        tower.upgradedFiring ? tower.projectilePrefab2 : tower.projectilePrefab1;
     engine::GameObject* shot = MissionPool::Instance
                                    ? MissionPool::Instance->Take(prefab, at, engine::kIdentity)
-                                   : world().Instantiate(prefab, at, engine::kIdentity);
+                                   : tower.world().Instantiate(prefab, at, engine::kIdentity);
     Projectile* projectile = shot ? shot->GetComponent<Projectile>() : nullptr;
 
     float d = Value(Stat::Attack);
+    const BoostMorale* boostMorale = tower.morale();
     if (boostMorale && boostMorale->AbilityActive()) d += d * boostMorale->damageModifier;
-    const float u = world().random().Value();
+    const float u = tower.world().random().Value();
     bool critical = false;
     if (u <= Value(Stat::CritChance)) {
         d += d * (Value(Stat::CritDamage) / 100);
         critical = true;
-    } else if (upgradedFiring) {
+    } else if (tower.upgradedFiring) {
         d += d;  // the upgraded shot doubles non-critical shots only
     }
     if (!projectile) return;
@@ -85,11 +108,8 @@ void TheTower::ShootEnemy(engine::GameObject& target) {
     if (GameManager::Instance) ++GameManager::Instance->record.shotsFired;
 }
 
-void TheTower::TakeDamage(float amount) {
-    Hitpoint -= amount;
-    TakeDamageAudio();
-    hud::UpdateHealthBar();
+void TowerCombat::OnTowerDamaged(TheTower& tower) {
     if (GameUI::Instance) GameUI::Instance->SpawnClickedVFX();
     // Exactly 0 hit points still stand.
-    if (Hitpoint < 0 && GameManager::Instance) GameManager::Instance->OnTowerDeath();
+    if (tower.Hitpoint < 0 && GameManager::Instance) GameManager::Instance->OnTowerDeath();
 }

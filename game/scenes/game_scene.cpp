@@ -24,6 +24,7 @@
 #include "game/mission/spawn_manager.h"
 #include "game/mission/spawn_touch.h"
 #include "game/mission/use_land_mine.h"
+#include "game/progress/the_tower_combat.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/game_looks.h"
@@ -51,6 +52,7 @@ void BuildDirector(World& world, const GameHud& hud) {
     touch.SetEnabled(false);                            // until the mine control is used
     director.spawnTouch = &touch;
     UseLandMine& mines = o.AddComponent<UseLandMine>();
+    o.AddComponent<TowerCombat>();
     GameManager* d = &director;
     if (hud.optionButton) hud.optionButton->AddListener([d] { d->OnOption(); });
     if (hud.confirmLeaveButton) hud.confirmLeaveButton->AddListener([d] { d->ToHub(); });
