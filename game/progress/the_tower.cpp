@@ -13,6 +13,7 @@
 #include "game/ui/sfx_manager.h"
 
 TheTower* TheTower::Instance = nullptr;
+RecordLoadListener* TheTower::loadListener = nullptr;
 
 double TheTower::TotalPlaytime() const {
     return VornTime::Time() - LastSave + double(PlayTimeSinceSave);

@@ -34,6 +34,16 @@ class TowerCombatSlot {
     ~TowerCombatSlot() = default;
 };
 
+// What follows a load of the record outside the record and the economy: the open title
+// screen's orbit, which follows the tower's size.
+class RecordLoadListener {
+  public:
+    virtual void OnRecordLoaded() = 0;
+
+  protected:
+    ~RecordLoadListener() = default;
+};
+
 using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
 class TheTower : public engine::Component {
@@ -52,6 +62,8 @@ public:
     std::string projectilePrefab1, projectilePrefab2;  // normal and upgraded projectile
 
     static TheTower* Instance;
+    // Told after every successful load; set by its owner while it lives.
+    static RecordLoadListener* loadListener;
 
     // The progress record. The arrays are created once at start-up, sized by their
     // enumerations, and changed in place; never replaced.
@@ -94,7 +106,7 @@ public:
     // ---- end of combat ----
 
     // ---- saving (the_tower_saving.cpp) ----
-    // The save string of the record (save_string.cpp). Re-anchors the play time:
+    // The save string of the record. Re-anchors the play time:
     // PlayTimeSinceSave takes the stored TotalPlaytime, LastSave the game clock's time.
     std::string GetSaveString();
     // Overwrites the record with a whole valid save text (the empty text is a new game) and

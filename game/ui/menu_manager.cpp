@@ -47,12 +47,14 @@ bool Loaded() {
 }  // namespace
 
 void MenuManager::Awake() {
-    // Set before any load can finish, so LoadFromString finds the open title screen.
+    // Set before any load can finish, so a load re-sizes the open title screen's orbit.
     Instance = this;
+    TheTower::loadListener = this;
 }
 
 void MenuManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (TheTower::loadListener == this) TheTower::loadListener = nullptr;
 }
 
 engine::Transform* MenuManager::camTransform() const {
