@@ -72,7 +72,7 @@ void Enemy::LaunchEnemy() {
 
 void Enemy::UpdatePortal() {
     if (!portal) return;
-    const bool shown = world().time().time - portalShownAt < double(PORTAL_SECONDS) - 1e-6;
+    const bool shown = world().time().time - portalShownAt < double(PORTAL_SECONDS) - kTimerTolerance;
     if (portal->activeSelf() != shown) portal->SetActive(shown);
 }
 

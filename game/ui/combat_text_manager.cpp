@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
-#include "game/progress/vorn_time.h"
+#include "engine/core/time.h"
 
 CombatTextManager* CombatTextManager::Instance = nullptr;
 
@@ -30,7 +30,7 @@ void CombatText::Hide() {
 void CombatText::UpdateCombatText(double now, float deltaTime, const engine::Vec3* cameraPosition) {
     if (!isActive) return;
     // Engine time, with the timers' tolerance: a 0.5 s marker lasts exactly 30 steps.
-    if (TimerPast(now - lastShow, double(duration))) Hide();
+    if (engine::TimerPast(now - lastShow, double(duration))) Hide();
     if (!go) return;
     engine::Transform& t = go->transform;
     const engine::Vec3 at = t.position() + motion * deltaTime;
