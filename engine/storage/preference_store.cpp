@@ -6,13 +6,11 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/storage/sqlite_open.h"
 
 namespace engine {
 
 namespace {
-
-// Two copies of the game may share the data folder; a write lock is held for a few ms.
-constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS preferences ("
@@ -51,19 +49,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
         if (error) *error = "cannot open preference store '" + path + "': " + reason;
         return nullptr;
     };
-    sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        return fail(reason);
-    }
+    std::string reason;
+    sqlite3* db = OpenSqlite(path, &reason);
+    if (!db) return fail(reason);
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(path, db));
     // SQLite opens a read-only file read-only without complaint; every later write would fail.
     if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    std::string reason;
     if (!store->Prepare(&reason)) return fail(reason);
     return store;
 }
@@ -79,20 +70,10 @@ PreferenceStore::~PreferenceStore() {
 }
 
 bool PreferenceStore::Prepare(std::string* error) {
-    // The first statement reads the file header: this is where "not a database" shows.
-    sqlite3_stmt* mode = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
-        sqlite3_step(mode) != SQLITE_ROW) {
-        *error = sqlite3_errmsg(db_);
-        sqlite3_finalize(mode);
-        return false;
-    }
-    // A file system without shared memory keeps the rollback journal; that is atomic too.
-    const unsigned char* granted = sqlite3_column_text(mode, 0);
-    if (!granted || std::string_view(reinterpret_cast<const char*>(granted)) != "wal") {
+    const WalResult wal = EnableWal(db_, error);
+    if (wal == WalResult::Failed) return false;
+    if (wal == WalResult::Refused)
         Log::Info("preference store '" + path_ + "': WAL unavailable, using a rollback journal");
-    }
-    sqlite3_finalize(mode);
 
     char* message = nullptr;
     for (const char* sql : {"PRAGMA synchronous=FULL", kSchema}) {
