@@ -21,12 +21,6 @@ namespace {
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 constexpr int32_t kHoardCount = 100;
 
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 int32_t Stock(Loot loot) {
     const TheTower* tower = TheTower::Instance;
     const int i = Index(loot);
@@ -70,7 +64,7 @@ void LootContainer::UpdateText() {
 
     if (n >= kHoardCount)
         if (GamesService* service = GamesService::Instance())
-            service->ReportAchievementProgress(SettingsOf(world()).achievementLoot100, 100.0);
+            service->ReportAchievementProgress(Settings::Of(world()).achievementLoot100, 100.0);
 }
 
 void LootContainer::Sell() {

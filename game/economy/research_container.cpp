@@ -77,12 +77,6 @@ float StartStamp(double now) {
     return float(std::min(now, kLargest));
 }
 
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 engine::Text* CostLabel(engine::GameObject* item) {
     return item ? item->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
@@ -199,7 +193,7 @@ void ResearchContainer::UpdateContainer() {
             if (isResearchActive) {
                 if (GamesService* service = GamesService::Instance())
                     service->ReportAchievementProgress(
-                        SettingsOf(world()).achievementResearchCompleted, 100.0);
+                        Settings::Of(world()).achievementResearchCompleted, 100.0);
                 if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
                 isResearchActive = false;
             }

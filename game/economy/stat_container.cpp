@@ -29,18 +29,12 @@ float Value(Stat stat) {
     return StatsHelper::Instance ? StatsHelper::Instance->GetStatValue(stat, -1) : 0.0f;
 }
 
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 }  // namespace
 
 void ReportStatLevelAchievements(const engine::World& world, int newLevel) {
     GamesService* service = GamesService::Instance();
     if (!service) return;
-    const Settings& settings = SettingsOf(world);
+    const Settings& settings = Settings::Of(world);
     for (int tier : Settings::STAT_LEVEL_TIERS)
         if (newLevel >= tier)
             service->ReportAchievementProgress(std::string(settings.StatLevelAchievement(tier)),

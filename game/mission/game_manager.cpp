@@ -159,10 +159,8 @@ void GameManager::OnTowerDeath() {
     if (tower && int64_t(currentWave) > int64_t(tower->HighestWaveCompleted) + 1) {
         tower->HighestWaveCompleted = currentWave - 1;
         if (GamesService* service = GamesService::Instance()) {
-            const Settings* settings = world().Get<Settings>();
-            const std::string id =
-                settings ? settings->leaderboardHighestWave : Settings{}.leaderboardHighestWave;
-            service->ReportLeaderboardScore(id, int64_t(tower->HighestWaveCompleted));
+            service->ReportLeaderboardScore(Settings::Of(world()).leaderboardHighestWave,
+                                            int64_t(tower->HighestWaveCompleted));
         }
     }
 }

@@ -278,12 +278,6 @@ void BuildOptionMenu(World& world, GameObject& uiRoot, HubManager& hub) {
     hub.optionMenu = &modal;
 }
 
-const Settings& SettingsOf(const World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 }  // namespace
 
 void BuildHub(engine::Engine& engine) {
@@ -299,7 +293,7 @@ void BuildHub(engine::Engine& engine) {
     const std::array<HubObject*, 5> stations = BuildHubSet(world);
 
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
-    const Settings& settings = SettingsOf(world);
+    const Settings& settings = Settings::Of(world);
     hub.likeUrl = settings.likeLink;
     hub.rateUrl = settings.rateLink;
     hub.defaultCameraWayPoint = &overview;

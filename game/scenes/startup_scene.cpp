@@ -73,8 +73,7 @@ void BuildTowerObject(engine::World& world) {
     AddAbility<RewardAdEthereum>(o, Ability::RewardedAdEthereum);
     o.AddComponent<AbilityManager>();
     // Here, so the reward abilities find it in every scene.
-    const Settings* settings = world.Get<Settings>();
-    o.AddComponent<AdManager>().gameId = settings ? settings->adGameId : Settings().adGameId;
+    o.AddComponent<AdManager>().gameId = Settings::Of(world).adGameId;
 
     o.AddComponent<engine::MeshRenderer>(
         engine::Vec4(v::kTowerColour.r, v::kTowerColour.g, v::kTowerColour.b, 1), tower.towerMat);

@@ -19,12 +19,6 @@ ServiceOverlay* ServiceOverlay::Instance = nullptr;
 
 namespace {
 
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 std::string IdOf(const Settings& settings, const ServiceOverlay::AchievementInfo& info) {
     using Goal = ServiceOverlay::Goal;
     switch (info.goal) {
@@ -195,12 +189,12 @@ void ServiceOverlay::Read() {
     const GamesService* service = GamesService::Instance();
     ReadAchievements(service);
     leaderboard_.clear();
-    if (service) leaderboard_ = service->Leaderboard(SettingsOf(world()).leaderboardHighestWave);
+    if (service) leaderboard_ = service->Leaderboard(Settings::Of(world()).leaderboardHighestWave);
     page_ = std::clamp(page_, 0, pageCount() - 1);  // a list that shrank keeps a real page
 }
 
 void ServiceOverlay::ReadAchievements(const GamesService* service) {
-    const Settings& settings = SettingsOf(world());
+    const Settings& settings = Settings::Of(world());
     const std::vector<AchievementState> states =
         service ? service->Achievements() : std::vector<AchievementState>{};
     achievements_.clear();
