@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/economy/formatting.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/mission/explosion.h"
@@ -24,14 +25,6 @@ constexpr float kDamageTextSeconds = 0.5f;
 constexpr float kImpactSeconds = 2;
 const engine::Vec3 kImpactLift{0, 1, 0};
 const engine::Color kCriticalColour{1, 0, 0, 1};
-
-// The pattern "0": the nearest whole number, halves away from zero, no separators.
-void FormatWhole(float amount, std::string& out) {
-    const double r = std::isfinite(amount) ? std::round(double(amount)) : 0.0;
-    char buf[48];
-    const int n = std::snprintf(buf, sizeof buf, "%.0f", r == 0 ? 0.0 : r);
-    out.assign(buf, size_t(n > 0 ? n : 0));
-}
 }  // namespace
 
 void Enemy::Awake() {
@@ -93,7 +86,8 @@ void Enemy::Update() {
 void Enemy::TakeDamage(float amount, bool critical) {
     hitpoint -= amount;
     if (CombatTextManager* texts = CombatTextManager::Instance) {
-        FormatWhole(amount, damageText_);
+        damageText_.clear();
+        AppendWhole(damageText_, amount);
         texts->Show(damageText_, int(kDamageTextSize),
                     critical ? kCriticalColour : texts->mainColor, transform().position(),
                     engine::Vec3(0, 1, 0) * kDamageTextRise, kDamageTextSeconds);

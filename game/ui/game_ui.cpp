@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/formatting.h"
 #include "game/economy/loot_container.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
@@ -18,15 +19,6 @@
 GameUI* GameUI::Instance = nullptr;
 
 namespace {
-
-// The pattern "0": nearest whole number, halves away from zero, no separators, never "-0".
-void AppendRounded(std::string& out, float value) {
-    double r = std::isfinite(value) ? std::round(double(value)) : 0.0;
-    if (r == 0) r = 0;  // drops the sign of -0
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.0f", r);
-    out += buf;
-}
 
 // Per channel, alpha included, t limited to 0..1; exact at both ends, so a full bar is
 // precisely the healthy colour.
@@ -110,9 +102,9 @@ void GameUI::UpdateHealthBar() {
         if (hitpointText) {
             std::string& text = hitpointText->text;
             text.clear();
-            AppendRounded(text, hp);
+            AppendWhole(text, hp);
             text += " / ";
-            AppendRounded(text, max);
+            AppendWhole(text, max);
             hitpointText->color = firewallNormal;
         }
         if (hitpointBarTrans) hitpointBar->transform.localScale = {f, 1, 1};
