@@ -103,12 +103,13 @@ void BuildSoundPlayer(engine::World& world) {
     sfx.highPitchRange = v::kHighPitch;
 }
 
-void BuildPopUp(engine::World& world) {
+void BuildPopUp(engine::World& world, GameObject& tower) {
     // Built at the top level; while hidden it waits under the tower, outside any interface.
     GameObject& o = world.CreateObject("PopUp");
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.Stretch();
     PopUpManager& popUp = o.AddComponent<PopUpManager>();
+    popUp.theTower = &tower;
     popUp.canvasGroup = &o.AddComponent<engine::CanvasGroup>();
     o.AddComponent<engine::Image>().color = v::kPopUpBackdrop;  // blocks what lies beneath
     GameObject& panel =
@@ -128,7 +129,7 @@ void BuildStartup(engine::Engine& engine) {
     engine::World& world = engine.world();
     BuildTowerObject(world);
     BuildSoundPlayer(world);
-    BuildPopUp(world);
+    BuildPopUp(world, *world.Find("Tower"));
     BuildAdverts(world);
     BuildServiceOverlay(world, *world.Find("Tower"));
 }

@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "game/progress/the_tower.h"
 
 PopUpManager* PopUpManager::Instance = nullptr;
 
@@ -12,7 +11,6 @@ void PopUpManager::Start() {
     Instance = this;
     world().DontDestroyOnLoad(gameObject());
     Hide();
-    if (TheTower* tower = world().FindObjectOfType<TheTower>()) theTower = &tower->gameObject();
 }
 
 void PopUpManager::OnDestroy() {
@@ -28,8 +26,6 @@ void PopUpManager::Hide() {
 }
 
 void PopUpManager::PlaceUnderTower() {
-    if (!theTower)
-        if (TheTower* tower = world().FindObjectOfType<TheTower>()) theTower = &tower->gameObject();
     if (theTower) gameObject().SetParent(theTower.get(), false);
 }
 

@@ -21,6 +21,8 @@ class PopUpManager : public engine::Component {
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Text* titleText = nullptr;
     engine::Text* descriptionText = nullptr;
+    // The tower's persistent object, where the hidden pop-up waits.
+    engine::Ref<engine::GameObject> theTower;
 
     // A second call while shown replaces both texts; there is no queue.
     void ShowPopup(const std::string& title, const std::string& message);
@@ -38,6 +40,5 @@ class PopUpManager : public engine::Component {
     void PlaceUnderUiRoot();
 
     engine::Ref<engine::GameObject> uiRoot;
-    engine::Ref<engine::GameObject> theTower;
     bool shown_ = false;
 };
