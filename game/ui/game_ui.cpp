@@ -39,6 +39,7 @@ void SetDigits(engine::Text* label, int value) {
 
 void GameUI::Start() {
     Instance = this;
+    hud::Fill(this);
     UpdateCurrenciesText();
     if (hitpointBar) {
         hitpointBarTrans = hitpointBar->GetComponent<engine::RectTransform>();
@@ -63,6 +64,11 @@ void GameUI::Start() {
 
 void GameUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (hud::Filled() == this) hud::Fill(nullptr);
+}
+
+void GameUI::ShowShockWaveButton(bool shown) {
+    if (shockWaveBtn && shockWaveBtn->activeSelf() != shown) shockWaveBtn->SetActive(shown);
 }
 
 void GameUI::NavigateTo(int menuIndex) {

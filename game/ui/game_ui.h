@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/ui/hud_link.h"
 #include "engine/core/object.h"
 #include "engine/ui/color.h"
 
@@ -18,7 +19,7 @@ class RectTransform;
 }  // namespace engine
 class LootContainer;
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public HudSlot {
   public:
     static GameUI* Instance;
 
@@ -39,11 +40,12 @@ class GameUI : public engine::Component {
     engine::GameObject* lootContainer = nullptr;
 
     void NavigateTo(int menuIndex);
-    void UpdateCurrenciesText();
-    void UpdateHealthBar();
+    void UpdateCurrenciesText() override;
+    void UpdateHealthBar() override;
     void UpdateCurrentWaveText();
     void UpdateEnemiesRemainingToSpawn(int amnt);
-    void UpdateLootContainer(int lootIndex);
+    void UpdateLootContainer(int lootIndex) override;
+    void ShowShockWaveButton(bool shown) override;
     void SpawnClickedVFX();
 
     // How long a hit effect shows, in engine seconds.

@@ -1,27 +1,34 @@
-// HUD calls: forwarded to the mission HUD when a mission scene is loaded, else nothing.
+// HUD calls: forwarded to the HUD in the slot, else nothing.
 #include "game/ui/hud_link.h"
-
-#include "engine/core/game_object.h"
-#include "game/ui/game_ui.h"
 
 namespace hud {
 
+namespace {
+HudSlot* filled = nullptr;
+}
+
+void Fill(HudSlot* slot) {
+    filled = slot;
+}
+
+HudSlot* Filled() {
+    return filled;
+}
+
 void UpdateCurrenciesText() {
-    if (GameUI* ui = GameUI::Instance) ui->UpdateCurrenciesText();
+    if (filled) filled->UpdateCurrenciesText();
 }
 
 void UpdateHealthBar() {
-    if (GameUI* ui = GameUI::Instance) ui->UpdateHealthBar();
+    if (filled) filled->UpdateHealthBar();
 }
 
 void UpdateLootContainer(int lootIndex) {
-    if (GameUI* ui = GameUI::Instance) ui->UpdateLootContainer(lootIndex);
+    if (filled) filled->UpdateLootContainer(lootIndex);
 }
 
 void ShowShockWaveButton(bool shown) {
-    GameUI* ui = GameUI::Instance;
-    if (ui && ui->shockWaveBtn && ui->shockWaveBtn->activeSelf() != shown)
-        ui->shockWaveBtn->SetActive(shown);
+    if (filled) filled->ShowShockWaveButton(shown);
 }
 
 }  // namespace hud
