@@ -58,7 +58,7 @@ public:
     ClipRef btnSelectAudio, sellAudio, shootAudio, takeDamageAudio, enemyDeathAudio,
         towerDeathAudio, shockWaveAudio;
     std::string impactParticle;  // prefab of the impact effect where an enemy dies
-    std::string towerMat;        // the tower's material; no code reads it
+    std::string towerMat;        // the tower's material, given to its renderer by the scene
     std::string projectilePrefab1, projectilePrefab2;  // normal and upgraded projectile
 
     static TheTower* Instance;
