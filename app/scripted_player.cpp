@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/game_hud.h"
@@ -14,7 +15,6 @@
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/menu_manager.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace app {
 

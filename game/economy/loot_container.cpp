@@ -11,10 +11,10 @@
 #include "engine/ui/graphic.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
 #include "game/progress/the_tower.h"
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
-#include "game/ui/hud_link.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "game/economy/formatting.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/combat_text_manager.h"
 #include "game/mission/explosion.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_pool.h"
 #include "game/mission/spawn_touch.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
-#include "game/ui/combat_text_manager.h"
 
 namespace {
 constexpr float kDamageTextSize = 32;

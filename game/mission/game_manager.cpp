@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
 #include "game/mission/spawn_manager.h"
 #include "game/mission/spawn_touch.h"
 #include "game/progress/the_tower.h"
@@ -19,7 +20,6 @@
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
 #include "game/ui/game_ui.h"
-#include "game/ui/hud_link.h"
 
 GameManager* GameManager::Instance = nullptr;
 

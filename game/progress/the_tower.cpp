@@ -6,11 +6,11 @@
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/sfx_manager.h"
 #include "game/progress/tower_body.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/sfx_manager.h"
 
 TheTower* TheTower::Instance = nullptr;
 RecordLoadListener* TheTower::loadListener = nullptr;

@@ -11,10 +11,10 @@
 #include "engine/storage/preference_store.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save_string.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 

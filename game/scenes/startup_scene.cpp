@@ -9,6 +9,8 @@
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/pop_up_manager.h"
+#include "game/feedback/sfx_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/advert_widgets.h"
 #include "game/scenes/scenes.h"
@@ -17,8 +19,6 @@
 #include "game/scenes/widgets.h"
 #include "game/services/settings.h"
 #include "game/ui/ad_manager.h"
-#include "game/ui/pop_up_manager.h"
-#include "game/ui/sfx_manager.h"
 
 namespace scenes {
 

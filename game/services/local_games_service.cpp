@@ -10,7 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/sqlite_open.h"
-#include "game/services/sqlite_statement.h"
+#include "engine/storage/sqlite_statement.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/ui/hud_link.h"
 #include "engine/core/object.h"
 #include "engine/ui/color.h"
+#include "game/feedback/hud_link.h"
 
 namespace engine {
 class GameObject;

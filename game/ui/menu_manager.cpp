@@ -13,11 +13,11 @@
 #include "engine/storage/save_file.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
-#include "game/ui/pop_up_manager.h"
 
 MenuManager* MenuManager::Instance = nullptr;
 

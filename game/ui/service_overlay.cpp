@@ -11,9 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/economy/research_manager.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/services/settings.h"
-#include "game/ui/pop_up_manager.h"
 
 ServiceOverlay* ServiceOverlay::Instance = nullptr;
 

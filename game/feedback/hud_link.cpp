@@ -1,0 +1,34 @@
+// HUD calls: forwarded to the HUD in the slot, else nothing.
+#include "game/feedback/hud_link.h"
+
+namespace hud {
+
+namespace {
+HudSlot* filled = nullptr;
+}
+
+void Fill(HudSlot* slot) {
+    filled = slot;
+}
+
+HudSlot* Filled() {
+    return filled;
+}
+
+void UpdateCurrenciesText() {
+    if (filled) filled->UpdateCurrenciesText();
+}
+
+void UpdateHealthBar() {
+    if (filled) filled->UpdateHealthBar();
+}
+
+void UpdateLootContainer(int lootIndex) {
+    if (filled) filled->UpdateLootContainer(lootIndex);
+}
+
+void ShowShockWaveButton(bool shown) {
+    if (filled) filled->ShowShockWaveButton(shown);
+}
+
+}  // namespace hud
