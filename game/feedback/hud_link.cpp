@@ -31,4 +31,20 @@ void ShowShockWaveButton(bool shown) {
     if (filled) filled->ShowShockWaveButton(shown);
 }
 
+void UpdateCurrentWaveText() {
+    if (filled) filled->UpdateCurrentWaveText();
+}
+
+void UpdateEnemiesRemainingToSpawn(int amnt) {
+    if (filled) filled->UpdateEnemiesRemainingToSpawn(amnt);
+}
+
+void SpawnClickedVFX() {
+    if (filled) filled->SpawnClickedVFX();
+}
+
+engine::Animator* WaveTextAnimator() {
+    return filled ? filled->WaveTextAnimator() : nullptr;
+}
+
 }  // namespace hud

@@ -2,6 +2,10 @@
 // lives; outside a mission (no HUD) each call does nothing, as every caller expects.
 #pragma once
 
+namespace engine {
+class Animator;
+}
+
 class HudSlot {
   public:
     virtual void UpdateCurrenciesText() = 0;
@@ -9,6 +13,12 @@ class HudSlot {
     virtual void UpdateLootContainer(int lootIndex) = 0;
     // The mission's shock-wave control, shown exactly when the research is complete.
     virtual void ShowShockWaveButton(bool shown) = 0;
+    virtual void UpdateCurrentWaveText() = 0;
+    virtual void UpdateEnemiesRemainingToSpawn(int amnt) = 0;
+    // The hit effect where the tower stands.
+    virtual void SpawnClickedVFX() = 0;
+    // The wave label's animator, which zooms at each new wave; null when it has none.
+    virtual engine::Animator* WaveTextAnimator() = 0;
 
   protected:
     ~HudSlot() = default;
@@ -23,4 +33,8 @@ void UpdateCurrenciesText();
 void UpdateHealthBar();
 void UpdateLootContainer(int lootIndex);
 void ShowShockWaveButton(bool shown);
+void UpdateCurrentWaveText();
+void UpdateEnemiesRemainingToSpawn(int amnt);
+void SpawnClickedVFX();
+engine::Animator* WaveTextAnimator();
 }  // namespace hud

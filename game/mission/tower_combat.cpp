@@ -12,7 +12,6 @@
 #include "game/mission/mission_pool.h"
 #include "game/mission/projectile.h"
 #include "game/progress/vorn_time.h"
-#include "game/ui/game_ui.h"
 
 namespace {
 float Value(Stat stat) {
@@ -28,6 +27,7 @@ void TowerCombat::Awake() {
     if (TheTower* tower = TheTower::Instance) {
         tower->SetCombat(this);
         filled_ = tower;
+        boostMorale_ = tower->GetComponent<BoostMorale>();
     }
 }
 
@@ -93,7 +93,7 @@ void TowerCombat::ShootEnemy(TheTower& tower, engine::GameObject& target) {
     Projectile* projectile = shot ? shot->GetComponent<Projectile>() : nullptr;
 
     float d = Value(Stat::Attack);
-    const BoostMorale* boostMorale = tower.morale();
+    const BoostMorale* boostMorale = boostMorale_;
     if (boostMorale && boostMorale->AbilityActive()) d += d * boostMorale->damageModifier;
     const float u = tower.world().random().Value();
     bool critical = false;
@@ -109,7 +109,7 @@ void TowerCombat::ShootEnemy(TheTower& tower, engine::GameObject& target) {
 }
 
 void TowerCombat::OnTowerDamaged(TheTower& tower) {
-    if (GameUI::Instance) GameUI::Instance->SpawnClickedVFX();
+    hud::SpawnClickedVFX();
     // Exactly 0 hit points still stand.
     if (tower.Hitpoint < 0 && GameManager::Instance) GameManager::Instance->OnTowerDeath();
 }

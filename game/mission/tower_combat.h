@@ -12,6 +12,8 @@ class Collider;
 class GameObject;
 }  // namespace engine
 
+class BoostMorale;
+
 class TowerCombat : public engine::Component, public TowerCombatSlot {
   public:
     void Awake() override;
@@ -25,5 +27,6 @@ class TowerCombat : public engine::Component, public TowerCombatSlot {
     void AttackStep(TheTower& tower);
     void ShootEnemy(TheTower& tower, engine::GameObject& target);
     TheTower* filled_ = nullptr;              // the tower whose slot this fills
+    BoostMorale* boostMorale_ = nullptr;      // on the tower's object
     std::vector<engine::Collider*> inRange_;  // the attack query's results, kept between shots
 };

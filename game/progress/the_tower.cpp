@@ -2,7 +2,6 @@
 #include "game/progress/the_tower.h"
 
 #include "engine/runtime/engine.h"
-#include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
@@ -38,9 +37,6 @@ void TheTower::Start() {
     CreateTowerMesh();
     if (StatsHelper::Instance) Hitpoint = StatsHelper::Instance->GetStatValue(Stat::Firewall, -1);
     if (AbilityManager::Instance) AbilityManager::Instance->Init();
-    boostMorale = GetComponent<BoostMorale>();
-    boostStamina = GetComponent<BoostStamina>();
-    useMine = GetComponent<UseMine>();
     if (engine::Engine* engine = engine::Engine::Of(world())) engine->LoadScene("Menu");
 }
 

@@ -16,9 +16,6 @@ struct AudioClip;
 class Engine;
 }  // namespace engine
 
-class BoostMorale;
-class BoostStamina;
-class UseMine;
 class TheTower;
 
 // The tower's combat exists only in a mission: the mission scene fills this slot when it
@@ -102,7 +99,6 @@ public:
     // The mission's combat, or none; the slot's owner clears it before it goes.
     void SetCombat(TowerCombatSlot* combat) { combat_ = combat; }
     TowerCombatSlot* combat() const { return combat_; }
-    BoostMorale* morale() const { return boostMorale; }
     // ---- end of combat ----
 
     // ---- saving (the_tower_saving.cpp) ----
@@ -170,9 +166,6 @@ private:
 
     bool isInGame_ = false;
     TowerCombatSlot* combat_ = nullptr;
-    BoostMorale* boostMorale = nullptr;
-    BoostStamina* boostStamina = nullptr;
-    UseMine* useMine = nullptr;
     std::vector<std::shared_ptr<const engine::AudioClip>> hookClips_[7];  // one list per hook
     bool isSaving = false;
     bool hasBeenWarnedLocalSave = false;

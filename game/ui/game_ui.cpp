@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -121,6 +122,10 @@ void GameUI::UpdateHealthBar() {
         hitpointText->text = "Firewall Destroyed! - Game Over";
     }
     if (hitpointBarTrans) hitpointBar->transform.localScale = {0, 1, 1};
+}
+
+engine::Animator* GameUI::WaveTextAnimator() {
+    return currentWaveText ? currentWaveText->GetComponent<engine::Animator>() : nullptr;
 }
 
 void GameUI::UpdateCurrentWaveText() {

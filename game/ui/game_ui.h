@@ -42,11 +42,12 @@ class GameUI : public engine::Component, public HudSlot {
     void NavigateTo(int menuIndex);
     void UpdateCurrenciesText() override;
     void UpdateHealthBar() override;
-    void UpdateCurrentWaveText();
-    void UpdateEnemiesRemainingToSpawn(int amnt);
+    void UpdateCurrentWaveText() override;
+    void UpdateEnemiesRemainingToSpawn(int amnt) override;
+    engine::Animator* WaveTextAnimator() override;
     void UpdateLootContainer(int lootIndex) override;
     void ShowShockWaveButton(bool shown) override;
-    void SpawnClickedVFX();
+    void SpawnClickedVFX() override;
 
     // How long a hit effect shows, in engine seconds.
     static constexpr float VFX_LIFETIME = 0.3f;
