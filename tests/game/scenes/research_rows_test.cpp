@@ -171,6 +171,17 @@ TEST_F(ResearchRows, SevenRowsStackedInTheParentWithTheSlotsTheRowsRead) {
     EXPECT_EQ(Text(Row(Research::BruteForce), 0), "Brute Force");
 }
 
+TEST_F(ResearchRows, EachRowSaysWhatItsResearchDoes) {
+    Load();
+    const std::pair<Research, const char*> effects[] = {
+        {Research::Pwned, "Loot value +20%"},      {Research::Snoop, "Loot value +15%"},
+        {Research::Logged, "Loot value +12%"},     {Research::Harvest, "Loot value +10%"},
+        {Research::BruteForce, "Loot value +5%"},  {Research::ShotUpgrade, "Upgraded shots"},
+        {Research::ShockWave, "Shock wave ability"},
+    };
+    for (const auto& [research, text] : effects) EXPECT_EQ(Text(Row(research), 2), text);
+}
+
 TEST_F(ResearchRows, BeforeItsStartARowShowsTheCostsAndTheDuration) {
     Load();
     for (int r = 0; r < kResearchCount; ++r) {
