@@ -45,17 +45,12 @@ struct HudParts {
     GameObject* lootContainer = nullptr;
 };
 
-// A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
-Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
-    return {anchor, anchor, pivot, offset, size};
-}
-// A row across the parent's width, `top` units below its top edge.
+// The HUD's rows: 10 units in from each side, 56 units high.
 Place RowAt(float top, float height, float inset = 10) {
-    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height}};
+    return RowAcross(top, height, inset);
 }
-// A box at the left of a row, `x` units from its left edge.
 Place InRow(float x, float width, float height = 56) {
-    return Corner({0, 0.5f}, {0, 0.5f}, {width, height}, {x, 0});
+    return LeftInRow(x, width, height);
 }
 
 std::string RowName(std::string_view prefix, std::string_view kind) {
