@@ -90,26 +90,32 @@ void StatContainer::UpdateText() {
     texts[3]->text = StatsHelper::ToReadable(shownValue_);
 }
 
-void StatContainer::LevelUp() {
+bool BuyStatLevel(Stat stat, int maxLevel) {
     TheTower* tower = TheTower::Instance;
     const int i = Index(stat);
     if (!tower || !StatsHelper::Instance || i < 0 || i >= int(tower->TowerStats.size()) ||
         tower->Currencies.empty())
-        return;
+        return false;
     int32_t& level = tower->TowerStats[size_t(i)];
-    // Past the last table level a save would no longer load: nothing is sold there.
-    if (level >= StatsHelper::MAX_SKILL_LEVEL) return;
+    if (level >= maxLevel) return false;
     int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
     const int price = StatsHelper::Instance->GetPrice(level);
     if (bitcoin < price) {
         ShowNotEnoughBitcoin();
-        return;
+        return false;
     }
     bitcoin -= price;
+    ++level;
+    return true;
+}
+
+void StatContainer::LevelUp() {
+    // Past the last table level a save would no longer load: nothing is sold there.
+    if (!BuyStatLevel(stat, StatsHelper::MAX_SKILL_LEVEL)) return;
+    TheTower* tower = TheTower::Instance;
+    const int level = tower->TowerStats[size_t(Index(stat))];
     hud::UpdateCurrenciesText();
     tower->SellAudio();
-
-    ++level;
     UpdateText();
     if (stat == Stat::Range || stat == Stat::Firewall) {
         tower->RescaleTower(false);
