@@ -14,20 +14,8 @@ namespace game_values {
 // ---- enemies ----
 // hitpoint and damage are the values at wave value 1 and multiplier 1; the wave table and
 // the difficulty multiply both. timeToTower is the walk from the spawn circle, in seconds.
-//
-// Why these figures. Shots fly slowly and meet an enemy only about when it reaches the wall,
-// so every enemy gets there; a wave is decided by how long the crowd stands at the wall (hit
-// points against Attack, Speed and crits) and what it deals meanwhile (against Firewall and
-// Regen). Damage is low and hit points high so that both halves of the upgrade list count.
-// Alone, each kind is about as dangerous to a given tower (damage set so a field of one kind
-// is as hard as a mixed one); they differ in how. Walks of 10 to 34 s turn a wave into a
-// stream rather than a clump. A fresh tower (1 per shot, 10 hit points, 0.2 regen a second)
-// falls at wave 7 on Easy.
-// The economy gives about one wave per mission: a mission pays 100 x difficulty per wave past
-// its start plus the loot of a quarter of the kills (about 800 Bitcoin a wave in the teens),
-// and one level of all eight stats costs 5 to 9 k there. A mission restarting at a multiple
-// of ten pays only for the waves past it, so a tower that barely reaches wave 20 stalls there
-// until the loot of its short missions adds up.
+// Low damage and high hit points, so both halves of the upgrade list count; the reasoning
+// and the simulator's figures are in the README's balance section.
 struct EnemyTemplate {
     EnemyType type;
     std::string_view prefab;
