@@ -30,8 +30,7 @@ WalResult EnableWal(sqlite3* db, std::string* error) {
         return WalResult::Failed;
     }
     const unsigned char* granted = sqlite3_column_text(mode, 0);
-    const bool wal =
-        granted && std::string_view(reinterpret_cast<const char*>(granted)) == "wal";
+    const bool wal = granted && std::string_view(reinterpret_cast<const char*>(granted)) == "wal";
     // Step to the end so the statement leaves no read open.
     while (sqlite3_step(mode) == SQLITE_ROW) {
     }
