@@ -13,11 +13,11 @@
 #include "engine/runtime/engine.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/paths.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/local_advert_service.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace app {
 

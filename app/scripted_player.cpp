@@ -13,6 +13,7 @@
 #include "game/economy/loot_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/mission/enemy.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/spawn_manager.h"
@@ -25,7 +26,6 @@
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/menu_manager.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace app {
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/combat_text_manager.h"
 #include "game/mission/enemy.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_pool.h"
@@ -15,7 +16,6 @@
 #include "game/mission/spawn_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/scenes.h"
-#include "game/ui/combat_text_manager.h"
 
 namespace benchfield {
 

@@ -21,6 +21,10 @@ void AudioClip::Prefetch() const {
     });
 }
 
+void AudioClip::Settle() const {
+    if (lazy_ && lazy_->done.valid()) lazy_->done.wait();
+}
+
 bool AudioClip::synthesised() const {
     if (!lazy_) return true;
     const Lazy& l = *lazy_;

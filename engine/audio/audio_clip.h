@@ -28,6 +28,8 @@ struct AudioClip {
     // done or nearly; does nothing for a whole clip or one already started.
     void Prefetch() const;
     bool synthesised() const;  // the samples exist (always true for a whole clip)
+    // Waits for a synthesis that Prefetch started, so nothing is left half made at exit.
+    void Settle() const;
 
   private:
     struct Lazy {

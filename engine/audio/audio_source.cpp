@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> gNextVoice{1};
 // A sound whose length has run out up to rounding has ended: 30 steps of 1/60 s are 0.5 s.
-constexpr double kTolerance = 1e-6;
+constexpr double kTolerance = kTimerTolerance;
 }  // namespace
 
 AudioSource::AudioSource() : voice_(gNextVoice.fetch_add(1)) {}

@@ -5,6 +5,14 @@
 
 namespace engine {
 
+// Timers compare elapsed time with their thresholds with this tolerance: step times add up
+// with rounding, so a time equal to a threshold up to rounding counts as equal.
+inline constexpr double kTimerTolerance = 1e-6;
+// Past the threshold by more than rounding: ticks fall on whole steps.
+inline bool TimerPast(double elapsed, double threshold) {
+    return elapsed > threshold + kTimerTolerance;
+}
+
 struct EngineTime {
     static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr double kFixedStepExact = 1.0 / 60.0;  // the clocks add this, not the float

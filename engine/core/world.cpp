@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 // A wait that ends at a threshold up to rounding has ended: 30 steps of 1/60 s are 0.5 s.
-constexpr double kRoutineTolerance = 1e-6;
+constexpr double kRoutineTolerance = kTimerTolerance;
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed) {}

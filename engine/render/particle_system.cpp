@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
 
@@ -14,7 +15,7 @@ namespace {
 float gQualityScale = 1;
 constexpr float kTau = 6.28318530717958647692f;
 // Lives and cycles that end at a threshold up to rounding have ended: 30 steps are 0.5 s.
-constexpr float kTolerance = 1e-6f;
+constexpr float kTolerance = float(kTimerTolerance);
 
 // Uniform direction from two draws (no rejection loop, so the draw count is fixed).
 Vec3 RandomDirection(Random& random) {

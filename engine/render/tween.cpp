@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/time.h"
+
 namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
 // An elapsed time equal to the duration up to rounding has arrived: 60 steps of 1/60 s are 1 s.
-constexpr float kTolerance = 1e-6f;
+constexpr float kTolerance = float(kTimerTolerance);
 
 void Measure(const std::vector<Vec3>& points, std::vector<float>& lengths) {
     lengths.clear();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/storage/sqlite_open.h"
 
 namespace engine {
 

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 
 namespace {
-constexpr double kEndTolerance = 1e-6;  // seconds
+constexpr double kEndTolerance = kTimerTolerance;
 }  // namespace
 
 void Animator::AddState(std::string name, float duration, Apply apply) {

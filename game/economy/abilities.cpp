@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/ui/ad_manager.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 double Now() {

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -100,4 +101,17 @@ std::string GetTimeStringFromFloat(float time, bool includeSecond) {
         out.push_back('s');
     }
     return out;
+}
+
+void AppendWhole(std::string& out, float value) {
+    double r = std::isfinite(value) ? std::round(double(value)) : 0.0;
+    if (r == 0) r = 0;  // drops the sign of -0
+    char buf[48];
+    // A whole number in range prints as an integer, without printf's locale machinery.
+    if (std::fabs(r) < 1e15) {
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr);
+        return;
+    }
+    const int n = std::snprintf(buf, sizeof buf, "%.0f", r);
+    out.append(buf, size_t(n > 0 ? n : 0));
 }

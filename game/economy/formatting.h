@@ -13,6 +13,10 @@ std::string ToReadable(int32_t value);
 // overload reads them; never "-0", "nan" or "inf".
 std::string ToReadable(float value);
 
+// Appends the pattern "0": the nearest whole number, halves away from zero, no separators,
+// never "-0"; not finite reads as 0. Allocates nothing once `out` has room.
+void AppendWhole(std::string& out, float value);
+
 // Duration in seconds as "<h>h<mm>m", or "<h>h<mm>m<ss>s" with seconds. Without
 // seconds the minutes are truncated; with seconds the whole duration is first
 // rounded to whole seconds (half away from zero), so 59.6 s is "0h01m00s".

@@ -11,21 +11,15 @@
 #include "engine/ui/graphic.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
 #include "game/progress/the_tower.h"
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
-#include "game/ui/hud_link.h"
 
 namespace {
 
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 constexpr int32_t kHoardCount = 100;
-
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
 
 int32_t Stock(Loot loot) {
     const TheTower* tower = TheTower::Instance;
@@ -70,7 +64,7 @@ void LootContainer::UpdateText() {
 
     if (n >= kHoardCount)
         if (GamesService* service = GamesService::Instance())
-            service->ReportAchievementProgress(SettingsOf(world()).achievementLoot100, 100.0);
+            service->ReportAchievementProgress(Settings::Of(world()).achievementLoot100, 100.0);
 }
 
 void LootContainer::Sell() {

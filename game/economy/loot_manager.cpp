@@ -8,10 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/combat_text_manager.h"
+#include "game/feedback/hud_link.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
-#include "game/ui/combat_text_manager.h"
-#include "game/ui/hud_link.h"
 
 LootManager* LootManager::Instance = nullptr;
 

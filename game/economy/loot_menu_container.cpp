@@ -11,8 +11,8 @@
 #include "engine/ui/graphic.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 
@@ -75,12 +75,6 @@ float StartStamp(double now) {
     constexpr double kLargest = std::numeric_limits<float>::max();
     if (!(now > double(kEarliestStart))) return kEarliestStart;  // NaN too
     return float(std::min(now, kLargest));
-}
-
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
 }
 
 engine::Text* CostLabel(engine::GameObject* item) {
@@ -199,7 +193,7 @@ void ResearchContainer::UpdateContainer() {
             if (isResearchActive) {
                 if (GamesService* service = GamesService::Instance())
                     service->ReportAchievementProgress(
-                        SettingsOf(world()).achievementResearchCompleted, 100.0);
+                        Settings::Of(world()).achievementResearchCompleted, 100.0);
                 if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
                 isResearchActive = false;
             }

@@ -8,11 +8,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 
@@ -29,18 +29,12 @@ float Value(Stat stat) {
     return StatsHelper::Instance ? StatsHelper::Instance->GetStatValue(stat, -1) : 0.0f;
 }
 
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 }  // namespace
 
 void ReportStatLevelAchievements(const engine::World& world, int newLevel) {
     GamesService* service = GamesService::Instance();
     if (!service) return;
-    const Settings& settings = SettingsOf(world);
+    const Settings& settings = Settings::Of(world);
     for (int tier : Settings::STAT_LEVEL_TIERS)
         if (newLevel >= tier)
             service->ReportAchievementProgress(std::string(settings.StatLevelAchievement(tier)),
@@ -94,26 +88,32 @@ void StatContainer::UpdateText() {
     texts[3]->text = StatsHelper::ToReadable(shownValue_);
 }
 
-void StatContainer::LevelUp() {
+bool BuyStatLevel(Stat stat, int maxLevel) {
     TheTower* tower = TheTower::Instance;
     const int i = Index(stat);
     if (!tower || !StatsHelper::Instance || i < 0 || i >= int(tower->TowerStats.size()) ||
         tower->Currencies.empty())
-        return;
+        return false;
     int32_t& level = tower->TowerStats[size_t(i)];
-    // Past the last table level a save would no longer load: nothing is sold there.
-    if (level >= StatsHelper::MAX_SKILL_LEVEL) return;
+    if (level >= maxLevel) return false;
     int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
     const int price = StatsHelper::Instance->GetPrice(level);
     if (bitcoin < price) {
         ShowNotEnoughBitcoin();
-        return;
+        return false;
     }
     bitcoin -= price;
+    ++level;
+    return true;
+}
+
+void StatContainer::LevelUp() {
+    // Past the last table level a save would no longer load: nothing is sold there.
+    if (!BuyStatLevel(stat, StatsHelper::MAX_SKILL_LEVEL)) return;
+    TheTower* tower = TheTower::Instance;
+    const int level = tower->TowerStats[size_t(Index(stat))];
     hud::UpdateCurrenciesText();
     tower->SellAudio();
-
-    ++level;
     UpdateText();
     if (stat == Stat::Range || stat == Stat::Firewall) {
         tower->RescaleTower(false);

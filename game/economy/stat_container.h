@@ -40,3 +40,7 @@ class StatContainer : public engine::Component {
 void ReportStatLevelAchievements(const engine::World& world, int newLevel);
 // The refusal both upgrade rows show when the balance is below the price.
 void ShowNotEnoughBitcoin();
+// The purchase both upgrade rows make: the next level of `stat` below `maxLevel`, paid in
+// Bitcoin. Nothing without a tower, a stat helper or a level to sell; the refusal when short.
+// True when the level was bought (paid and raised).
+bool BuyStatLevel(Stat stat, int maxLevel);

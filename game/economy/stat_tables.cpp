@@ -217,3 +217,9 @@ void WriteTablesCsv(std::ostream& out) {
     WriteRows(out, "price", t.priceValues);
     WriteRows(out, "wave", t.waveDifficulty);
 }
+
+float LootPriceBonus(Research research) {
+    for (const PriceBonus& bonus : kPriceBonuses)
+        if (bonus.research == research) return bonus.rate;
+    return 0;
+}

@@ -94,5 +94,8 @@ struct LootPrice {
 };
 LootPrice LootPricePerUnit(Loot loot, const std::array<bool, kResearchCount>& researchComplete);
 
+// The rate a complete research adds to loot prices (0.2 is +20%); 0 for one that adds none.
+float LootPriceBonus(Research research);
+
 // The three tables as CSV: "table,index,value", then the level, price and wave rows.
 void WriteTablesCsv(std::ostream& out);

@@ -62,22 +62,11 @@ void TowerStatContainer::UpdateContainer() {
 }
 
 void TowerStatContainer::LevelUp() {
-    TheTower* tower = TheTower::Instance;
-    const size_t i = size_t(Index(stat));
-    if (!tower || !StatsHelper::Instance || i >= tower->TowerStats.size() ||
-        tower->Currencies.empty())
-        return;
-    int32_t& level = tower->TowerStats[i];
     // The button is locked at the maximum; a direct call past it sells nothing either.
-    if (level >= MaxLevel(stat)) return;
-    int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
-    const int price = StatsHelper::Instance->GetPrice(level);
-    if (bitcoin < price) {
-        ShowNotEnoughBitcoin();
-        return;
-    }
-    bitcoin -= price;
-    ++level;
+    if (!BuyStatLevel(stat, MaxLevel(stat))) return;
+    TheTower* tower = TheTower::Instance;
+    const int32_t level = tower->TowerStats[size_t(Index(stat))];
+    const int32_t bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
     if (panelGoldText) panelGoldText->text = StatsHelper::ToReadable(int(bitcoin));
     UpdateContainer();
     // The tower grows with these two levels, to its full size, even in the hub.

@@ -8,15 +8,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/economy/formatting.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/combat_text_manager.h"
 #include "game/mission/explosion.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_pool.h"
 #include "game/mission/spawn_touch.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
-#include "game/ui/combat_text_manager.h"
 
 namespace {
 constexpr float kDamageTextSize = 32;
@@ -25,19 +26,6 @@ constexpr float kDamageTextSeconds = 0.5f;
 constexpr float kImpactSeconds = 2;
 const engine::Vec3 kImpactLift{0, 1, 0};
 const engine::Color kCriticalColour{1, 0, 0, 1};
-
-// The pattern "0": the nearest whole number, halves away from zero, no separators.
-void FormatWhole(float amount, std::string& out) {
-    const double r = std::isfinite(amount) ? std::round(double(amount)) : 0.0;
-    char buf[48];
-    // A whole number in range prints as an integer, without printf's locale machinery.
-    if (std::fabs(r) < 1e15) {
-        out.assign(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr);
-        return;
-    }
-    const int n = std::snprintf(buf, sizeof buf, "%.0f", r == 0 ? 0.0 : r);
-    out.assign(buf, size_t(n > 0 ? n : 0));
-}
 }  // namespace
 
 void Enemy::Awake() {
@@ -82,7 +70,8 @@ void Enemy::LaunchEnemy() {
 
 void Enemy::UpdatePortal() {
     if (!portal) return;
-    const bool shown = world().time().time - portalShownAt < double(PORTAL_SECONDS) - 1e-6;
+    const bool shown =
+        world().time().time - portalShownAt < double(PORTAL_SECONDS) - kTimerTolerance;
     if (portal->activeSelf() != shown) portal->SetActive(shown);
 }
 
@@ -100,7 +89,8 @@ void Enemy::Update() {
 void Enemy::TakeDamage(float amount, bool critical) {
     hitpoint -= amount;
     if (CombatTextManager* texts = CombatTextManager::Instance) {
-        FormatWhole(amount, damageText_);
+        damageText_.clear();
+        AppendWhole(damageText_, amount);
         texts->Show(damageText_, int(kDamageTextSize),
                     critical ? kCriticalColour : texts->mainColor, transform().position(),
                     engine::Vec3(0, 1, 0) * kDamageTextRise, kDamageTextSeconds);

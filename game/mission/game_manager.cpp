@@ -12,14 +12,13 @@
 #include "engine/ui/ui.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
 #include "game/mission/spawn_manager.h"
 #include "game/mission/spawn_touch.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
 #include "game/services/settings.h"
-#include "game/ui/game_ui.h"
-#include "game/ui/hud_link.h"
 
 GameManager* GameManager::Instance = nullptr;
 
@@ -60,7 +59,7 @@ void GameManager::Start() {
     // No mine placement until a mine is used.
     if (spawnTouch) spawnTouch->SetEnabled(false);
     currentWave = StartingWave;
-    if (GameUI::Instance) GameUI::Instance->UpdateCurrentWaveText();
+    hud::UpdateCurrentWaveText();
     currentDifficulty = tower ? tower->ChosenDifficulty : Difficulty::Easy;
     if (tower && StatsHelper::Instance)
         tower->Hitpoint = StatsHelper::Instance->GetStatValue(Stat::Firewall, -1);
@@ -83,8 +82,7 @@ void GameManager::BuildWave(int wave) {
     spawning_.clear();
     lastWaveTime = VornTime::Time();
     anim = nullptr;
-    if (GameUI* hud = GameUI::Instance; hud && hud->currentWaveText)
-        anim = hud->currentWaveText->GetComponent<engine::Animator>();
+    anim = hud::WaveTextAnimator();
     if (anim && anim->HasState("Zoom")) anim->Play("Zoom");
 
     const int w = std::max(0, wave);
@@ -99,7 +97,7 @@ void GameManager::BuildWave(int wave) {
         spawning_.push_back({EnemyType::Worm, t, Difficulty(diff)});
     }
     waveActive_ = true;
-    if (GameUI::Instance) GameUI::Instance->UpdateEnemiesRemainingToSpawn(int(spawning_.size()));
+    hud::UpdateEnemiesRemainingToSpawn(int(spawning_.size()));
 }
 
 void GameManager::Update() {
@@ -114,8 +112,7 @@ void GameManager::Update() {
             if (TimerPast(now - lastWaveTime, double(f.time))) {
                 spawning_.erase(spawning_.begin());
                 if (SpawnManager::Instance) SpawnManager::Instance->SpawnEnemy(f.type, f.diff);
-                if (GameUI::Instance)
-                    GameUI::Instance->UpdateEnemiesRemainingToSpawn(int(spawning_.size()));
+                hud::UpdateEnemiesRemainingToSpawn(int(spawning_.size()));
             }
         } else if (!SpawnManager::Instance || SpawnManager::Instance->IsAnyEnemyActive()) {
             waveActive_ = false;
@@ -127,7 +124,7 @@ void GameManager::Update() {
         if (w % 10 == 0 && TheTower::Instance) TheTower::Instance->StartingLevel = w;
         if (w % 20 == 0) UnlockLoot(w / 20 + 2);
         BuildWave(w);
-        if (GameUI::Instance) GameUI::Instance->UpdateCurrentWaveText();
+        hud::UpdateCurrentWaveText();
     }
     // One mine per use of the mine control: placement ends once it is spent.
     if (spawnTouch && TheTower::Instance && !TheTower::Instance->mineUnlocked &&
@@ -160,10 +157,8 @@ void GameManager::OnTowerDeath() {
         tower->HighestWaveCompleted = currentWave - 1;
         record.newBest = true;
         if (GamesService* service = GamesService::Instance()) {
-            const Settings* settings = world().Get<Settings>();
-            const std::string id =
-                settings ? settings->leaderboardHighestWave : Settings{}.leaderboardHighestWave;
-            service->ReportLeaderboardScore(id, int64_t(tower->HighestWaveCompleted));
+            service->ReportLeaderboardScore(Settings::Of(world()).leaderboardHighestWave,
+                                            int64_t(tower->HighestWaveCompleted));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 MissionPool* MissionPool::Instance = nullptr;
@@ -18,7 +19,7 @@ class PoolTicket : public engine::Component {
 };
 
 // A wait that ends at its threshold up to rounding has ended, as for the engine's own delays.
-constexpr double kTolerance = 1e-6;
+constexpr double kTolerance = engine::kTimerTolerance;
 }  // namespace
 
 void MissionPool::Awake() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace {
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();

@@ -1,5 +1,5 @@
 // The save string: the one text form of the progress record, its validating reader, its
-// writer and its time stamp. Pure functions; TheTower's GetSaveString and LoadFromString use them.
+// writer and its time stamp. Pure functions; the tower's saving uses them.
 #pragma once
 
 #include <algorithm>

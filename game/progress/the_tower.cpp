@@ -2,17 +2,17 @@
 #include "game/progress/the_tower.h"
 
 #include "engine/runtime/engine.h"
-#include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/sfx_manager.h"
 #include "game/progress/tower_body.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/sfx_manager.h"
 
 TheTower* TheTower::Instance = nullptr;
+RecordLoadListener* TheTower::loadListener = nullptr;
 
 double TheTower::TotalPlaytime() const {
     return VornTime::Time() - LastSave + PlayTimeSinceSave;
@@ -37,9 +37,6 @@ void TheTower::Start() {
     CreateTowerMesh();
     if (StatsHelper::Instance) Hitpoint = StatsHelper::Instance->GetStatValue(Stat::Firewall, -1);
     if (AbilityManager::Instance) AbilityManager::Instance->Init();
-    boostMorale = GetComponent<BoostMorale>();
-    boostStamina = GetComponent<BoostStamina>();
-    useMine = GetComponent<UseMine>();
     if (engine::Engine* engine = engine::Engine::Of(world())) engine->LoadScene("Menu");
 }
 
@@ -53,8 +50,14 @@ void TheTower::Update() {
     if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
     if (!isInGame_) return;
     hud::ShowShockWaveButton(ShockWaveUnlocked);
-    RegenerateHitpoint();
-    AttackStep();
+    if (combat_) combat_->CombatStep(*this);
+}
+
+void TheTower::TakeDamage(float amount) {
+    Hitpoint -= amount;
+    TakeDamageAudio();
+    hud::UpdateHealthBar();
+    if (combat_) combat_->OnTowerDamaged(*this);
 }
 
 void TheTower::OnSceneLoaded(std::string_view scene) {

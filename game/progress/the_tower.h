@@ -18,9 +18,30 @@ struct AudioClip;
 class Engine;
 }  // namespace engine
 
-class BoostMorale;
-class BoostStamina;
-class UseMine;
+class TheTower;
+
+// The tower's combat exists only in a mission: the mission scene fills this slot when it
+// starts, so the record's per-step work reaches combat without knowing the mission.
+class TowerCombatSlot {
+  public:
+    // Regeneration, then the attack step, in that order.
+    virtual void CombatStep(TheTower& tower) = 0;
+    // After the damage is taken: the hit effect and the tower's death.
+    virtual void OnTowerDamaged(TheTower& tower) = 0;
+
+  protected:
+    ~TowerCombatSlot() = default;
+};
+
+// What follows a load of the record outside the record and the economy: the open title
+// screen's orbit, which follows the tower's size.
+class RecordLoadListener {
+  public:
+    virtual void OnRecordLoaded() = 0;
+
+  protected:
+    ~RecordLoadListener() = default;
+};
 
 using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
@@ -36,10 +57,12 @@ class TheTower : public engine::Component {
     ClipRef btnSelectAudio, sellAudio, shootAudio, takeDamageAudio, enemyDeathAudio,
         towerDeathAudio, shockWaveAudio;
     std::string impactParticle;  // prefab of the impact effect where an enemy dies
-    std::string towerMat;        // the tower's material; no code reads it
+    std::string towerMat;        // the tower's material, given to its renderer by the scene
     std::string projectilePrefab1, projectilePrefab2;  // normal and upgraded projectile
 
     static TheTower* Instance;
+    // Told after every successful load; set by its owner while it lives.
+    static RecordLoadListener* loadListener;
 
     // The progress record. The arrays are created once at start-up, sized by their
     // enumerations, and changed in place; never replaced.
@@ -69,9 +92,12 @@ class TheTower : public engine::Component {
     float GetTowerHeight() const;
     float GetTowerWidth() const;
 
-    // ---- combat (the_tower_combat.cpp) ----
+    // ---- combat (filled by the mission) ----
     void TakeDamage(float amount);
-    // Game-clock times of the last shot and the last regeneration tick.
+    // Game-clock times of the last shot and the last regeneration tick. They outlive a
+    // mission, as the record does.
+    double lastAttack = 0;
+    double lastRegen = 0;
     double LastAttackTime() const { return lastAttack; }
     double LastRegenTime() const { return lastRegen; }
     // A replay starts its mission with the shot and regeneration timers where the recording
@@ -80,10 +106,13 @@ class TheTower : public engine::Component {
         lastAttack = lastAttackTime;
         lastRegen = lastRegenTime;
     }
+    // The mission's combat, or none; the slot's owner clears it before it goes.
+    void SetCombat(TowerCombatSlot* combat) { combat_ = combat; }
+    TowerCombatSlot* combat() const { return combat_; }
     // ---- end of combat ----
 
     // ---- saving (the_tower_saving.cpp) ----
-    // The save string of the record (save_string.cpp). Re-anchors the play time:
+    // The save string of the record. Re-anchors the play time:
     // PlayTimeSinceSave takes the stored TotalPlaytime, LastSave the game clock's time.
     std::string GetSaveString();
     // Overwrites the record with a whole valid save text (the empty text is a new game) and
@@ -135,13 +164,6 @@ class TheTower : public engine::Component {
   private:
     void CreateTowerMesh();
 
-    // ---- combat, private (the_tower_combat.cpp) ----
-    void RegenerateHitpoint();
-    void AttackStep();
-    void ShootEnemy(engine::GameObject& target);
-    std::vector<engine::Collider*> inRange_;  // the attack query's results, kept between shots
-    // ---- end of combat, private ----
-
     // ---- saving, private (the_tower_saving.cpp) ----
     struct Saving;  // the cloud operations' completions (the_tower_saving.cpp)
     enum class SaveOp : uint8_t { LoadLocal, LoadCloud, SaveLocal, SaveCloud, ResetSave };
@@ -172,11 +194,7 @@ class TheTower : public engine::Component {
     // ---- end of saving, private ----
 
     bool isInGame_ = false;
-    double lastAttack = 0;
-    double lastRegen = 0;
-    BoostMorale* boostMorale = nullptr;
-    BoostStamina* boostStamina = nullptr;
-    UseMine* useMine = nullptr;
+    TowerCombatSlot* combat_ = nullptr;
     std::vector<std::shared_ptr<const engine::AudioClip>> hookClips_[7];  // one list per hook
     bool isSaving = false;
     bool hasBeenWarnedLocalSave = false;

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/store_recovery.h"
+#include "game/economy/ability_manager.h"
+#include "game/economy/research_manager.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save_string.h"
+#include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
-#include "game/ui/pop_up_manager.h"
 
 namespace {
 
@@ -28,6 +32,31 @@ void ShowPopup(const std::string& title, const std::string& message) {
     } else {
         engine::Log::Info("Pop-up (none in this scene): " + title + ": " + message);
     }
+}
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+template <class T, size_t N>
+void CopyIn(const std::vector<T>& from, std::array<T, N>& to) {
+    for (size_t i = 0; i < N && i < from.size(); ++i) to[i] = from[i];
+}
+template <class T, size_t N>
+void CopyOut(const std::array<T, N>& from, std::vector<T>& to) {
+    for (size_t i = 0; i < N && i < to.size(); ++i) to[i] = from[i];
+}
+
+SaveRecord RecordOf(const TheTower& tower) {
+    SaveRecord r;
+    const double total = tower.TotalPlaytime();
+    r.totalPlaytime = total >= 0 ? float(std::min(total, double(kFloatMax))) : 0.0f;
+    r.highestWaveCompleted = tower.HighestWaveCompleted;
+    r.startingLevel = tower.StartingLevel;
+    CopyIn(tower.TowerStats, r.towerStats);
+    CopyIn(tower.Currencies, r.currencies);
+    CopyIn(tower.Loots, r.loots);
+    CopyIn(tower.ResearchTime, r.researchTime);
+    CopyIn(tower.Abilities, r.abilities);
+    return r;
 }
 
 }  // namespace
@@ -328,4 +357,49 @@ void TheTower::KeepRejected(const char* key, const std::string& text) {
     engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
     if (prefs && prefs->SetString(key, text))
         engine::Log::Warning(std::string("The rejected save text is kept under \"") + key + "\"");
+}
+
+// ---- the record to and from its save string ----
+
+std::string TheTower::GetSaveString() {
+    const double total = TotalPlaytime();
+    SaveRecord record = RecordOf(*this);
+    record.stamp = SaveStampNow();
+    if (const int clamped = ClampToSaveRanges(record))
+        engine::Log::Warning("Saving: " + std::to_string(clamped) +
+                             " values outside the save's ranges were written clamped");
+    // Re-anchor in double: the total play time stays exactly what it was.
+    PlayTimeSinceSave = total;
+    LastSave = VornTime::Time();
+    return FormatSaveString(record);
+}
+
+std::string TheTower::GetEmptySaveString() {
+    return EmptySaveStringOfShape(GetSaveString(), SaveStampNow());
+}
+
+bool TheTower::LoadFromString(std::string savedData) {
+    while (savedData.empty()) savedData = GetEmptySaveString();
+    SaveRecord r;
+    std::string why;
+    if (!ParseSaveString(savedData, r, &why)) {
+        engine::Log::Warning("Save rejected, the progress stays as it was: " + why);
+        return false;
+    }
+    // LastSave stays: the play time is the stored one plus the clock since the last anchoring.
+    PlayTimeSinceSave = r.totalPlaytime;
+    HighestWaveCompleted = r.highestWaveCompleted;
+    StartingLevel = r.startingLevel;
+    CopyOut(r.towerStats, TowerStats);
+    CopyOut(r.currencies, Currencies);
+    CopyOut(r.loots, Loots);
+    CopyOut(r.researchTime, ResearchTime);
+    CopyOut(r.abilities, Abilities);
+    saveLoaded_ = true;
+
+    RescaleTower(false);
+    if (loadListener) loadListener->OnRecordLoaded();
+    if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
+    if (AbilityManager::Instance) AbilityManager::Instance->Init();
+    return true;
 }

@@ -2,9 +2,7 @@
 // (time scale 0) or a speed-up (2, 4) of the mission acts on everything that plays.
 #pragma once
 
-namespace engine {
-struct EngineTime;
-}
+#include "engine/core/time.h"
 
 class VornTime {
   public:
@@ -29,9 +27,6 @@ class VornTime {
     static inline const engine::EngineTime* engineTime_ = nullptr;
 };
 
-// Timers compare elapsed game time with their thresholds with this tolerance: an elapsed
-// time equal to a threshold up to rounding is not yet past, so ticks fall on whole steps.
-inline constexpr double kTimerTolerance = 1e-6;
-inline bool TimerPast(double elapsed, double threshold) {
-    return elapsed > threshold + kTimerTolerance;
-}
+// The game's timers use the engine's tolerance.
+using engine::kTimerTolerance;
+using engine::TimerPast;

@@ -65,10 +65,6 @@ std::string RowName(Ability a) {
     return name;
 }
 
-Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) {
-    return {anchor, anchor, pivot, offset, size};
-}
-
 // Hierarchy order gives the label slots: [0] title, [1] description, [2] price, [3] word,
 // [4] time. Both button children are built shown, so the row gathers all five at start.
 void BuildRow(engine::World& world, GameObject& parent, Ability a, int index, const RowLayout& l) {

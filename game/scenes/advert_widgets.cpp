@@ -31,10 +31,6 @@ constexpr const char* kBannerLine = "NimbusLock password vault - free trial";
 constexpr const char* kVideoLine = "One vault for every password. Your secrets, locked tight.";
 constexpr const char* kVideoOffer = "Free for 30 days at nimbuslock.example";
 
-Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) {
-    return {anchor, anchor, pivot, offset, size};
-}
-
 // Nothing on the banner takes input: it never swallows a press meant for the game below.
 void BuildBanner(engine::World& world, GameObject& parent, AdvertOverlay& overlay) {
     engine::Image& strip =

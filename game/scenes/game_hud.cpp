@@ -12,10 +12,10 @@
 #include "game/economy/loot_manager.h"
 #include "game/economy/stat_container.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/combat_text_manager.h"
 #include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
-#include "game/ui/combat_text_manager.h"
 #include "game/ui/field_framing.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/game_ui.h"
@@ -52,18 +52,12 @@ struct HudParts {
     engine::Animator* waveZoom = nullptr;
 };
 
-// A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
-
-Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
-    return {anchor, anchor, pivot, offset, size};
-}
-// A row across the parent's width, `top` units below its top edge.
+// The HUD's rows: 10 units in from each side, 56 units high.
 Place RowAt(float top, float height, float inset = 10) {
-    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height}};
+    return RowAcross(top, height, inset);
 }
-// A box at the left of a row, `x` units from its left edge.
 Place InRow(float x, float width, float height = 56) {
-    return Corner({0, 0.5f}, {0, 0.5f}, {width, height}, {x, 0});
+    return LeftInRow(x, width, height);
 }
 
 std::string RowName(std::string_view prefix, std::string_view kind) {

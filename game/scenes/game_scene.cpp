@@ -23,6 +23,7 @@
 #include "game/mission/shock_wave.h"
 #include "game/mission/spawn_manager.h"
 #include "game/mission/spawn_touch.h"
+#include "game/mission/tower_combat.h"
 #include "game/mission/use_land_mine.h"
 #include "game/scenes/game_hud.h"
 #include "game/scenes/game_hud_values.h"
@@ -51,6 +52,7 @@ void BuildDirector(World& world, const GameHud& hud) {
     touch.SetEnabled(false);                            // until the mine control is used
     director.spawnTouch = &touch;
     UseLandMine& mines = o.AddComponent<UseLandMine>();
+    o.AddComponent<TowerCombat>();
     GameManager* d = &director;
     if (hud.optionButton) hud.optionButton->AddListener([d] { d->OnOption(); });
     if (hud.confirmLeaveButton) hud.confirmLeaveButton->AddListener([d] { d->ToHub(); });

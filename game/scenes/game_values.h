@@ -15,21 +15,8 @@ namespace game_values {
 // ---- enemies ----
 // hitpoint and damage are the values at wave value 1 and multiplier 1; the wave table and
 // the difficulty multiply both. timeToTower is the walk from the spawn circle, in seconds.
-//
-// Why these figures. Shots fly slowly and meet an enemy only about when it reaches the wall,
-// so every enemy gets there; a wave is decided by how long the crowd stands at the wall (hit
-// points against Attack, Speed and crits) and what it deals meanwhile (against Firewall and
-// Regen). Damage is low and hit points high so that both halves of the upgrade list count.
-// Alone, each kind is about as dangerous to a given tower (damage set so a field of one kind
-// is as hard as a mixed one); they differ in how. Walks of 10 to 34 s turn a wave into a
-// stream rather than a clump. A fresh tower (1 per shot, 10 hit points, 0.2 regen a second)
-// falls at wave 8 on Easy (6 on Medium, 5 on Hard, 4 on Insane).
-// The economy gives one to two waves per mission: a mission pays 100 x difficulty per wave
-// past its start plus the loot of a quarter of the kills. Hit points are half and damage four
-// fifths of what they were when a tower first stalled at wave 20: a player who uses every
-// system (scripts/balance, strategy full) reaches wave 30 in about fifteen missions, and one
-// who resets the starting wave when missions stop paying never plays more than two in a row
-// for nothing. A mission restarting at a multiple of ten pays only for the waves past it.
+// Low damage and high hit points, so both halves of the upgrade list count; the reasoning
+// and the simulator's figures are in the README's balance section.
 struct EnemyTemplate {
     EnemyType type;
     std::string_view prefab;

@@ -47,16 +47,12 @@ using engine::World;
 
 enum StationIndex { kMission, kTower, kLoot, kResearch, kAbility };
 
-Place Corner(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset = {0, 0}) {
-    return {anchor, anchor, pivot, offset, size};
-}
-// A row across the parent's width, `top` units below its top edge.
+// The hub's rows: 20 units in from each side, 60 units high.
 Place RowAt(float top, float height, float inset = 20) {
-    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height}};
+    return RowAcross(top, height, inset);
 }
-// A box at the left of a row, `x` units from its left edge.
 Place InRow(float x, float width, float height = 60) {
-    return Corner({0, 0.5f}, {0, 0.5f}, {width, height}, {x, 0});
+    return LeftInRow(x, width, height);
 }
 // A box at the right of a row, its right edge `x` units from the row's right edge.
 Place FromRight(float x, float width, float height = 60) {
@@ -288,12 +284,6 @@ void BuildOptionMenu(World& world, GameObject& uiRoot, HubManager& hub) {
     hub.optionMenu = &modal;
 }
 
-const Settings& SettingsOf(const World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
-
 }  // namespace
 
 void BuildHub(engine::Engine& engine) {
@@ -309,7 +299,7 @@ void BuildHub(engine::Engine& engine) {
     const std::array<HubObject*, 5> stations = BuildHubSet(world);
 
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
-    const Settings& settings = SettingsOf(world);
+    const Settings& settings = Settings::Of(world);
     hub.likeUrl = settings.likeLink;
     hub.rateUrl = settings.rateLink;
     hub.defaultCameraWayPoint = &overview;

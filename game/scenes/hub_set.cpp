@@ -13,8 +13,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
+#include "game/feedback/effects.h"
 #include "game/scenes/hub_values.h"
-#include "game/ui/effects.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/station_names.h"
 

@@ -2,12 +2,14 @@
 #include "game/scenes/research_rows.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "engine/ui/ui.h"
 #include "game/economy/research_container.h"
 #include "game/economy/research_manager.h"
+#include "game/economy/stat_tables.h"
 #include "game/economy/stats_helper.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
@@ -23,18 +25,18 @@ using engine::Vec2;
 
 struct ResearchLook {
     std::string_view title;   // the row's heading
-    std::string_view effect;  // what the research does, under the heading
+    std::string_view effect;  // what the research does, for one that raises no loot price
     std::string_view icon;
 };
 
 // One entry per Research, in enumeration order. Icons differ from the loot kinds' icons, so a
 // row's research never looks like one of its costs.
 constexpr std::array<ResearchLook, kResearchCount> kLooks{{
-    {"Pwned", "Loot value +20%", "skull"},
-    {"Snoop", "Loot value +15%", "range"},
-    {"Logged", "Loot value +12%", "warning"},
-    {"Harvest", "Loot value +10%", "piggy"},
-    {"Brute Force", "Loot value +5%", "attack"},
+    {"Pwned", "", "skull"},
+    {"Snoop", "", "range"},
+    {"Logged", "", "warning"},
+    {"Harvest", "", "piggy"},
+    {"Brute Force", "", "attack"},
     {"Shot Upgrade", "Upgraded shots", "crit"},
     {"Shock Wave", "Shock wave ability", "speed"},
 }};
@@ -53,6 +55,13 @@ const engine::Color kShortOfCost = engine::Color::FromBytes(255, 110, 100);
 // spread them out, the fonts stay.
 constexpr float kTextLeft = 0.085f, kTimeLeft = 0.309f, kBarLeft = 0.463f, kCostLeft = 0.644f,
                 kButtonLeft = 0.824f;
+
+// "Loot value +20%" from the research's price bonus, so the figure is written once.
+std::string EffectLine(Research research, const ResearchLook& look) {
+    const float bonus = LootPriceBonus(research);
+    if (bonus <= 0) return std::string(look.effect);
+    return "Loot value +" + std::to_string(std::lround(double(bonus) * 100)) + "%";
+}
 
 // The part of the row between fractions x0..x1 and y0..y1 (y up), inset by `inset` units.
 Place Box(float x0, float x1, float y0, float y1, Vec2 inset = {6, 4}) {
@@ -93,7 +102,7 @@ void BuildRow(engine::World& world, GameObject& parent, Research research) {
               kTitleFont, {1, 1, 1, 1}, TextAlign::Left);
     MakeLabel(world, row, "Time", Box(kTimeLeft, kBarLeft, 0.05f, 0.5f), "", kTimeFont,
               {1, 1, 1, 1}, TextAlign::Left);
-    MakeLabel(world, row, "Effect", Box(kTextLeft, kTimeLeft, 0, 0.5f), std::string(look.effect),
+    MakeLabel(world, row, "Effect", Box(kTextLeft, kTimeLeft, 0, 0.5f), EffectLine(research, look),
               kSmallFont, v::kCaption, TextAlign::Left);
     MakeLabel(world, row, "ProgressCaption", Box(kBarLeft, kCostLeft, 0.6f, 1, {6, 0}), "Progress",
               kSmallFont, v::kCaption, TextAlign::Left);

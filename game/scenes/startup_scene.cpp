@@ -9,6 +9,8 @@
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
+#include "game/feedback/pop_up_manager.h"
+#include "game/feedback/sfx_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/advert_widgets.h"
 #include "game/scenes/scenes.h"
@@ -17,8 +19,6 @@
 #include "game/scenes/widgets.h"
 #include "game/services/settings.h"
 #include "game/ui/ad_manager.h"
-#include "game/ui/pop_up_manager.h"
-#include "game/ui/sfx_manager.h"
 #include "game/ui/toaster.h"
 
 namespace scenes {
@@ -75,8 +75,7 @@ void BuildTowerObject(engine::World& world) {
     o.AddComponent<AbilityManager>();
     o.AddComponent<Toaster>();
     // Here, so the reward abilities find it in every scene.
-    const Settings* settings = world.Get<Settings>();
-    o.AddComponent<AdManager>().gameId = settings ? settings->adGameId : Settings().adGameId;
+    o.AddComponent<AdManager>().gameId = Settings::Of(world).adGameId;
 
     o.AddComponent<engine::MeshRenderer>(
         engine::Vec4(v::kTowerColour.r, v::kTowerColour.g, v::kTowerColour.b, 1), tower.towerMat);
@@ -106,12 +105,13 @@ void BuildSoundPlayer(engine::World& world) {
     sfx.highPitchRange = v::kHighPitch;
 }
 
-void BuildPopUp(engine::World& world) {
+void BuildPopUp(engine::World& world, GameObject& tower) {
     // Built at the top level; while hidden it waits under the tower, outside any interface.
     GameObject& o = world.CreateObject("PopUp");
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.Stretch();
     PopUpManager& popUp = o.AddComponent<PopUpManager>();
+    popUp.theTower = &tower;
     popUp.canvasGroup = &o.AddComponent<engine::CanvasGroup>();
     o.AddComponent<engine::Image>().color = v::kPopUpBackdrop;  // blocks what lies beneath
     GameObject& panel =
@@ -131,7 +131,7 @@ void BuildStartup(engine::Engine& engine) {
     engine::World& world = engine.world();
     BuildTowerObject(world);
     BuildSoundPlayer(world);
-    BuildPopUp(world);
+    BuildPopUp(world, *world.Find("Tower"));
     BuildAdverts(world);
     BuildServiceOverlay(world, *world.Find("Tower"));
 }

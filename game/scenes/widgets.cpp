@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/layers.h"
+#include "game/feedback/effects.h"
 #include "game/ui/canvas_fit.h"
-#include "game/ui/effects.h"
 #include "game/ui/flash.h"
 #include "game/ui/screen_burst.h"
 

@@ -23,6 +23,19 @@ inline Place Fill() {
 inline Place At(engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset = {0, 0}) {
     return {anchor, anchor, {0.5f, 0.5f}, offset, size};
 }
+// A box of `size` whose corner `pivot` sits at `anchor` of the parent, moved by `offset`.
+inline Place Corner(engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 size,
+                    engine::Vec2 offset = {0, 0}) {
+    return {anchor, anchor, pivot, offset, size};
+}
+// A row across the parent's width less `inset` each side, `top` units below its top edge.
+inline Place RowAcross(float top, float height, float inset) {
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * inset, height}};
+}
+// A box at the left of a row, `x` units from its left edge.
+inline Place LeftInRow(float x, float width, float height) {
+    return Corner({0, 0.5f}, {0, 0.5f}, {width, height}, {x, 0});
+}
 
 // The advert banner's strip at the top centre of every scene, in reference units; what sits
 // at the top centre is laid out below it.

@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace {
 AdvertService* activeService = nullptr;
-constexpr double kTolerance = 1e-6;  // step times add up with rounding
+constexpr double kTolerance = engine::kTimerTolerance;
 }  // namespace
 
 AdvertService::~AdvertService() {

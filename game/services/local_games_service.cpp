@@ -10,7 +10,8 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "game/services/sqlite_statement.h"
+#include "engine/storage/sqlite_open.h"
+#include "engine/storage/sqlite_statement.h"
 
 namespace {
 
@@ -69,18 +70,14 @@ void LocalGamesService::OpenDatabase(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     path_ = (std::filesystem::path(folder) / "games_service.sqlite").string();
-    const int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        engine::Log::Error("Games service: cannot open " + path_ + ": " +
-                           (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
-        sqlite3_close(db_);  // a failed open still allocates a handle
-        db_ = nullptr;
+    std::string why;
+    db_ = engine::OpenSqlite(path_, &why);
+    if (!db_) {
+        engine::Log::Error("Games service: cannot open " + path_ + ": " + why);
         return;
     }
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     // WAL lets one copy read while the other writes; a database that refuses it still works.
-    if (!SqliteStatement(db_, "PRAGMA journal_mode=WAL").Run()) {
+    if (engine::EnableWal(db_, nullptr) == engine::WalResult::Failed) {
         engine::Log::Warning("Games service: no write-ahead log for " + path_);
     }
     if (!CreateTables()) {

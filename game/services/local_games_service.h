@@ -20,7 +20,6 @@ class SqliteStatement;
 
 class LocalGamesService : public GamesService {
   public:
-    static constexpr int BUSY_TIMEOUT_MS = 2000;    // how long a write waits for another copy
     static constexpr size_t MAX_OPEN_HANDLES = 32;  // unused handles beyond this are forgotten
 
     // `folder` holds the database (created when missing); `player` is the local profile that

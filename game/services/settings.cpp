@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/storage/file_io.h"
 
 namespace {
@@ -209,4 +210,10 @@ bool Settings::IsWebLink(std::string_view text) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
     });
+}
+
+const Settings& Settings::Of(const engine::World& world) {
+    static const Settings defaults;
+    const Settings* configured = world.Get<Settings>();
+    return configured ? *configured : defaults;
 }

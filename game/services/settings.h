@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class World;
+}
+
 struct Settings {
     // The stat levels that each have an achievement.
     static constexpr std::array<int, 12> STAT_LEVEL_TIERS{10, 20, 30, 40,  50,  60,
@@ -37,6 +41,8 @@ struct Settings {
 
     // Every value at its default.
     Settings();
+    // The settings the world was given, or the defaults when it has none.
+    static const Settings& Of(const engine::World& world);
     // Defaults overridden by <configDir>/settings.ini: `key = value` lines, `#` comments. A
     // missing file is fine; unknown keys, malformed lines and invalid values are logged and
     // ignored, the default kept.

@@ -12,10 +12,10 @@
 #include "engine/ui/event_system.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/stat_tables.h"
+#include "game/feedback/effects.h"
+#include "game/feedback/hud_link.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
-#include "game/ui/effects.h"
-#include "game/ui/hud_link.h"
-#include "game/ui/pop_up_manager.h"
 #include "game/ui/toaster.h"
 
 AdManager* AdManager::Instance = nullptr;

@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/formatting.h"
 #include "game/economy/loot_container.h"
 #include "game/economy/loot_manager.h"
 #include "game/economy/stats_helper.h"
@@ -19,21 +21,6 @@
 GameUI* GameUI::Instance = nullptr;
 
 namespace {
-
-// The pattern "0": nearest whole number, halves away from zero, no separators, never "-0".
-void AppendRounded(std::string& out, float value) {
-    double r = std::isfinite(value) ? std::round(double(value)) : 0.0;
-    if (r == 0) r = 0;  // drops the sign of -0
-    char buf[48];
-    // A whole number in range prints as an integer, without printf's locale machinery.
-    if (std::fabs(r) < 1e15) {
-        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr;
-        out.append(buf, end);
-        return;
-    }
-    std::snprintf(buf, sizeof buf, "%.0f", r);
-    out += buf;
-}
 
 // Per channel, alpha included, t limited to 0..1; exact at both ends, so a full bar is
 // precisely the healthy colour.
@@ -54,6 +41,7 @@ void SetDigits(engine::Text* label, int value) {
 
 void GameUI::Start() {
     Instance = this;
+    hud::Fill(this);
     UpdateCurrenciesText();
     if (hitpointBar) {
         hitpointBarTrans = hitpointBar->GetComponent<engine::RectTransform>();
@@ -78,6 +66,11 @@ void GameUI::Start() {
 
 void GameUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (hud::Filled() == this) hud::Fill(nullptr);
+}
+
+void GameUI::ShowShockWaveButton(bool shown) {
+    if (shockWaveBtn && shockWaveBtn->activeSelf() != shown) shockWaveBtn->SetActive(shown);
 }
 
 void GameUI::NavigateTo(int menuIndex) {
@@ -117,9 +110,9 @@ void GameUI::UpdateHealthBar() {
         if (hitpointText) {
             std::string& text = hitpointText->text;
             text.clear();
-            AppendRounded(text, hp);
+            AppendWhole(text, hp);
             text += " / ";
-            AppendRounded(text, max);
+            AppendWhole(text, max);
             hitpointText->color = firewallNormal;
         }
         if (hitpointBarTrans) hitpointBar->transform.localScale = {f, 1, 1};
@@ -130,6 +123,10 @@ void GameUI::UpdateHealthBar() {
         hitpointText->text = "Firewall Destroyed! - Game Over";
     }
     if (hitpointBarTrans) hitpointBar->transform.localScale = {0, 1, 1};
+}
+
+engine::Animator* GameUI::WaveTextAnimator() {
+    return currentWaveText ? currentWaveText->GetComponent<engine::Animator>() : nullptr;
 }
 
 void GameUI::UpdateCurrentWaveText() {

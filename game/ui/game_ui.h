@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/color.h"
+#include "game/feedback/hud_link.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,7 @@ class RectTransform;
 }  // namespace engine
 class LootContainer;
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public HudSlot {
   public:
     static GameUI* Instance;
 
@@ -39,12 +40,14 @@ class GameUI : public engine::Component {
     engine::GameObject* lootContainer = nullptr;
 
     void NavigateTo(int menuIndex);
-    void UpdateCurrenciesText();
-    void UpdateHealthBar();
-    void UpdateCurrentWaveText();
-    void UpdateEnemiesRemainingToSpawn(int amnt);
-    void UpdateLootContainer(int lootIndex);
-    void SpawnClickedVFX();
+    void UpdateCurrenciesText() override;
+    void UpdateHealthBar() override;
+    void UpdateCurrentWaveText() override;
+    void UpdateEnemiesRemainingToSpawn(int amnt) override;
+    engine::Animator* WaveTextAnimator() override;
+    void UpdateLootContainer(int lootIndex) override;
+    void ShowShockWaveButton(bool shown) override;
+    void SpawnClickedVFX() override;
 
     // How long a hit effect shows, in engine seconds.
     static constexpr float VFX_LIFETIME = 0.3f;

@@ -13,11 +13,11 @@
 #include "engine/storage/save_file.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
-#include "game/ui/pop_up_manager.h"
 
 MenuManager* MenuManager::Instance = nullptr;
 
@@ -49,12 +49,14 @@ bool Loaded() {
 }  // namespace
 
 void MenuManager::Awake() {
-    // Set before any load can finish, so LoadFromString finds the open title screen.
+    // Set before any load can finish, so a load re-sizes the open title screen's orbit.
     Instance = this;
+    TheTower::loadListener = this;
 }
 
 void MenuManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (TheTower::loadListener == this) TheTower::loadListener = nullptr;
 }
 
 engine::Transform* MenuManager::camTransform() const {

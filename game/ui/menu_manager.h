@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/progress/the_tower.h"
 
 namespace engine {
 class CanvasGroup;
@@ -13,7 +14,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Component, public RecordLoadListener {
   public:
     // The title screen while it is open; null elsewhere.
     static MenuManager* Instance;
@@ -45,6 +46,7 @@ class MenuManager : public engine::Component {
     // ---- other operations ----
     // (0, tower height * 0.5, tower width + 5): the orbit grows with the tower.
     void CalculateCamOffset();
+    void OnRecordLoaded() override { CalculateCamOffset(); }
     void MoveCamera();
     void UpdateFade();
     void OnTouch();

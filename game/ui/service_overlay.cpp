@@ -11,19 +11,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/economy/research_manager.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/services/settings.h"
-#include "game/ui/pop_up_manager.h"
 
 ServiceOverlay* ServiceOverlay::Instance = nullptr;
 
 namespace {
-
-const Settings& SettingsOf(const engine::World& world) {
-    static const Settings defaults;
-    const Settings* configured = world.Get<Settings>();
-    return configured ? *configured : defaults;
-}
 
 std::string IdOf(const Settings& settings, const ServiceOverlay::AchievementInfo& info) {
     using Goal = ServiceOverlay::Goal;
@@ -199,7 +193,7 @@ void ServiceOverlay::RequestBoardPage(bool aroundPlayer) {
         ref->Draw();
     };
     service->ReadLeaderboardPage(
-        SettingsOf(world()).leaderboardHighestWave,
+        Settings::Of(world()).leaderboardHighestWave,
         aroundPlayer ? LeaderboardPageKind::AroundPlayer : LeaderboardPageKind::Top, page_ * rows,
         rows, std::move(answer));
 }
@@ -225,7 +219,7 @@ void ServiceOverlay::Read() {
 }
 
 void ServiceOverlay::ReadAchievements(const GamesService* service) {
-    const Settings& settings = SettingsOf(world());
+    const Settings& settings = Settings::Of(world());
     const std::vector<AchievementState> states =
         service ? service->Achievements() : std::vector<AchievementState>{};
     achievements_.clear();

@@ -164,6 +164,7 @@ void SdlPlatform::Close() {
     }
     renderer_.reset();
     sink_.reset();
+    SynthMusicLoop()->Settle();  // the music's worker ends before the platform does
     input_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

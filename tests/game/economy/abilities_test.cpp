@@ -5,12 +5,14 @@
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/stats_helper.h"
-#include "game/ui/pop_up_manager.h"
+#include "game/feedback/pop_up_manager.h"
 #include "tests/game/economy/economy_fixture.h"
 
 using gametest::EconomyFixture;
 
-TEST_F(EconomyFixture, EveryAbilityStartsReadyAndInactive) {
+using AbilitiesTest = EconomyFixture;
+
+TEST_F(AbilitiesTest, EveryAbilityStartsReadyAndInactive) {
     ASSERT_EQ(AbilityManager::Instance->Abilities.size(), 6u);
     for (int a = 0; a < kAbilityCount; ++a) {
         BaseAbility* ability = AbilityManager::Instance->Get(Ability(a));
@@ -20,7 +22,7 @@ TEST_F(EconomyFixture, EveryAbilityStartsReadyAndInactive) {
     }
 }
 
-TEST_F(EconomyFixture, CastTimelineWithCoolDown600AndDuration30) {
+TEST_F(AbilitiesTest, CastTimelineWithCoolDown600AndDuration30) {
     BaseAbility& a = *AbilityManager::Instance->Get(Ability::LandMine);
     a.coolDown = 600;
     a.duration = 30;
@@ -44,7 +46,7 @@ TEST_F(EconomyFixture, CastTimelineWithCoolDown600AndDuration30) {
     }
 }
 
-TEST_F(EconomyFixture, ARefusedCastChangesNothingAndShowsThePopUp) {
+TEST_F(AbilitiesTest, ARefusedCastChangesNothingAndShowsThePopUp) {
     BaseAbility& a = *AbilityManager::Instance->Get(Ability::BoostMorale);
     a.cost = 500;
     tower().Currencies[Index(Currency::Bitcoin)] = 499;
@@ -64,7 +66,7 @@ TEST_F(EconomyFixture, ARefusedCastChangesNothingAndShowsThePopUp) {
     EXPECT_EQ(a.lastCast, 50.0f);
 }
 
-TEST_F(EconomyFixture, BoostsRaiseWhatTheyBoostWhileActive) {
+TEST_F(AbilitiesTest, BoostsRaiseWhatTheyBoostWhileActive) {
     auto& morale = *static_cast<BoostMorale*>(AbilityManager::Instance->Get(Ability::BoostMorale));
     auto& stamina =
         *static_cast<BoostStamina*>(AbilityManager::Instance->Get(Ability::BoostStamina));
@@ -88,7 +90,7 @@ TEST_F(EconomyFixture, BoostsRaiseWhatTheyBoostWhileActive) {
     EXPECT_FLOAT_EQ(s.GetStatValue(Stat::Firewall, 0), 10.0f);
 }
 
-TEST_F(EconomyFixture, InitTakesTheRecordAndTreatsAFutureCastAsNeverCast) {
+TEST_F(AbilitiesTest, InitTakesTheRecordAndTreatsAFutureCastAsNeverCast) {
     BaseAbility& a = *AbilityManager::Instance->Get(Ability::ShockWave);
     SetPlayTime(1000);
     tower().Abilities[Index(Ability::ShockWave)] = 900;

@@ -118,3 +118,19 @@ TEST(TimeString, HoursMinutesAndRoundedSeconds) {
         EXPECT_EQ(GetTimeStringFromFloat(c.seconds, c.includeSecond), c.text)
             << c.seconds << (c.includeSecond ? " with seconds" : "");
 }
+
+TEST(AppendWhole, RoundsHalvesAwayFromZeroAndNeverShowsMinusZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {2.5f, "3"},  {-2.5f, "-3"},      {0.49f, "0"},         {-0.4f, "0"},
+        {-0.0f, "0"}, {1e7f, "10000000"}, {std::nanf(""), "0"}, {inf, "0"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "hp ";
+        AppendWhole(out, c.value);
+        EXPECT_EQ(out, std::string("hp ") + c.text) << c.value;
+    }
+}

@@ -1,8 +1,8 @@
 // The tower's combat in the real "Game" scene: regeneration, targeting, shot damage, hits
 // taken, and the projectiles' flight.
 #include "game/economy/abilities.h"
+#include "game/feedback/combat_text_manager.h"
 #include "game/mission/mission_pool.h"
-#include "game/ui/combat_text_manager.h"
 #include "tests/game/mission/mission_fixture.h"
 
 using missiontest::MissionFixture;

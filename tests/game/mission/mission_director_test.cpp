@@ -273,3 +273,21 @@ TEST_F(MissionDirector, StartUpResetsHitPointsAndTheClock) {
     EXPECT_EQ(GameUI::Instance->currentWaveText->text, "0");
     EXPECT_EQ(GameUI::Instance->enemiesRemainingText->text, "10");
 }
+
+TEST_F(MissionDirector, CombatLivesOnlyWithTheMissionScene) {
+    StartMission(0);
+    ASSERT_NE(tower().combat(), nullptr);
+    director().ToHub();
+    engine.RunSteps(3);
+    ASSERT_EQ(world().activeScene(), "Hub");
+    // The mission's combat is gone with its scene: no shots and no regeneration in the hub,
+    // and damage taken there only costs hit points.
+    EXPECT_EQ(tower().combat(), nullptr);
+    const double lastRegen = tower().LastRegenTime();
+    tower().Hitpoint = 1;
+    tower().TakeDamage(2);
+    engine.RunSteps(60);
+    EXPECT_EQ(tower().Hitpoint, -1);
+    EXPECT_EQ(tower().LastRegenTime(), lastRegen);
+    EXPECT_EQ(world().activeScene(), "Hub");
+}

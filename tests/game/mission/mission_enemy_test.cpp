@@ -1,7 +1,7 @@
 // An enemy in the real "Game" scene: its walk on the game clock, its attacks, damage and death.
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/text.h"
-#include "game/ui/combat_text_manager.h"
+#include "game/feedback/combat_text_manager.h"
 #include "tests/game/mission/mission_fixture.h"
 
 using MissionEnemy = missiontest::MissionFixture;

@@ -12,11 +12,11 @@
 #include "engine/ui/text.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save.h"
 #include "game/progress/save_string.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/local_games_service.h"
-#include "game/ui/pop_up_manager.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/services/temp_folder.h"
 

@@ -10,14 +10,16 @@
 
 using gametest::GameFixture;
 
-TEST_F(GameFixture, GameClockStandsStillBeforeStartUp) {
+using TheTowerTest = GameFixture;
+
+TEST_F(TheTowerTest, GameClockStandsStillBeforeStartUp) {
     EXPECT_EQ(VornTime::TimeScale(), 0.0f);
     EXPECT_EQ(VornTime::DeltaTime(), 0.0f);
     Boot();
     EXPECT_EQ(VornTime::TimeScale(), 1.0f);
 }
 
-TEST_F(GameFixture, StartUpCreatesTheRecordSizedByItsEnumerations) {
+TEST_F(TheTowerTest, StartUpCreatesTheRecordSizedByItsEnumerations) {
     Boot();
     TheTower& t = tower();
     EXPECT_EQ(t.TowerStats, std::vector<int32_t>(8, 0));
@@ -31,7 +33,7 @@ TEST_F(GameFixture, StartUpCreatesTheRecordSizedByItsEnumerations) {
     EXPECT_FALSE(t.upgradedFiring || t.ShockWaveUnlocked || t.mineUnlocked);
 }
 
-TEST_F(GameFixture, GameClockFollowsItsScaleWhileEngineTimeRunsOn) {
+TEST_F(TheTowerTest, GameClockFollowsItsScaleWhileEngineTimeRunsOn) {
     Boot();
     TheTower& t = tower();
     struct Case {
@@ -54,7 +56,7 @@ TEST_F(GameFixture, GameClockFollowsItsScaleWhileEngineTimeRunsOn) {
     EXPECT_DOUBLE_EQ(t.TotalPlaytime(), VornTime::Time());
 }
 
-TEST_F(GameFixture, IsInGameFollowsTheLoadedScene) {
+TEST_F(TheTowerTest, IsInGameFollowsTheLoadedScene) {
     Boot();
     EXPECT_FALSE(tower().isInGame());
     for (auto [scene, inGame] : {std::pair{"Game", true}, {"Hub", false}, {"Game", true}, {"Menu", false}}) {
@@ -89,7 +91,7 @@ TEST(TowerBody, MeshHasTheCornersAndOutwardFacesAndNoBottom) {
     EXPECT_EQ(mesh->bounds.size, engine::Vec3(1, 1, 1));
 }
 
-TEST_F(GameFixture, TowerSizeFollowsRangeAndFirewallLevels) {
+TEST_F(TheTowerTest, TowerSizeFollowsRangeAndFirewallLevels) {
     Boot();
     TheTower& t = tower();
     EXPECT_NE(t.GetComponent<engine::MeshFilter>()->mesh, nullptr);

@@ -14,10 +14,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/scenes/game_values.h"
 #include "game/ui/game_camera.h"
 #include "game/ui/mission_looks.h"
-#include "game/ui/pop_up_manager.h"
 #include "game/ui/row_looks.h"
 #include "tests/game/mission/mission_fixture.h"
 

@@ -1,0 +1,22 @@
+// Opening an SQLite file the way every store of the game does: read-write, created when
+// missing, waiting a while for another copy's write, with a write-ahead log when it can.
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+namespace engine {
+
+// How long a write waits for another copy of the game holding the file.
+inline constexpr int kSqliteBusyTimeoutMs = 2000;
+
+// The open handle, or null with the reason in *error; a failed open leaves nothing open.
+sqlite3* OpenSqlite(const std::string& path, std::string* error);
+
+enum class WalResult { Granted, Refused, Failed };
+// Asks for the write-ahead log. Refused: the file system keeps the rollback journal, which
+// is atomic too. Failed: the file could not be read (not a database); the reason in *error.
+WalResult EnableWal(sqlite3* db, std::string* error);
+
+}  // namespace engine
