@@ -75,7 +75,7 @@ Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool
     group.alpha = 0;  // the hub object hides it at start; this keeps the first frame clean
     group.interactable = false;
     group.blocksRaycasts = false;
-    root.AddComponent<engine::Image>().color = look::kPanelBackground;
+    root.AddComponent<engine::Image>().color = v::kMenuPanel;
     MakeLabel(world, root, "Title", Corner({0, 1}, {0, 1}, {600, 80}, {30, -20}),
               std::string(station.title), v::kMenuTitleFont, look::kTitle, engine::TextAlign::Left);
     const engine::Color accent{station.accent.x, station.accent.y, station.accent.z, 1};

@@ -93,6 +93,8 @@ inline constexpr float kPulseSeconds = 3;  // one pass
 // Menus: a panel on the right of the screen, the station left of it.
 inline constexpr engine::Vec2 kMenuSize{980, 820};
 inline constexpr float kMenuMargin = 60;
+// Nearly opaque: the bright hub floor behind would otherwise show through the rows.
+inline const engine::Color kMenuPanel = engine::Color::FromBytes(16, 24, 40, 240);
 inline constexpr float kMenuDrop = 40;  // below the middle: clear of the title and Options
 inline constexpr float kMenuTitleFont = 48;
 inline constexpr float kMenuContentTop = 130;  // below the title and the balance

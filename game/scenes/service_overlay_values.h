@@ -45,6 +45,7 @@ inline constexpr std::string_view kLeaderboardTitle = "Leaderboard";
 inline constexpr std::string_view kEmptyLeaderboard =
     "No scores yet.\nSurvive waves in a mission to post your best.";
 inline constexpr std::string_view kUnlockedText = "Unlocked";
+inline constexpr std::string_view kUnlockedToast = "Achievement unlocked: ";  // + the name
 inline constexpr std::string_view kLocalPlayerSuffix = " (you)";
 inline constexpr std::array<std::string_view, 3> kLeaderboardHeader{"Rank", "Player",
                                                                     "Highest wave"};

@@ -97,6 +97,7 @@ void Configure(ServiceOverlay& overlay) {
     overlay.leaderboardTitle = std::string(v::kLeaderboardTitle);
     overlay.emptyLeaderboard = std::string(v::kEmptyLeaderboard);
     overlay.unlockedText = std::string(v::kUnlockedText);
+    overlay.unlockedToast = std::string(v::kUnlockedToast);
     overlay.localPlayerSuffix = std::string(v::kLocalPlayerSuffix);
     overlay.rowColour = v::kRow;
     overlay.localRowColour = v::kLocalRow;

@@ -53,12 +53,16 @@ LeaderboardPage MakeLeaderboardPage(const std::vector<LeaderboardEntry>& entries
 enum class ServiceScreen { Achievements, Leaderboard };
 
 // Told by the active service, on the main thread, never inside a GamesService call: to open
-// a screen, and that what an open screen lists has changed. One listener for the run, held by
-// GamesService as a static, so it outlives any one service.
+// a screen, that what an open screen lists has changed, and that a report has just unlocked an
+// achievement. One listener for the run, held by GamesService as a static, so it outlives any
+// one service.
 class ServiceScreenListener {
   public:
     virtual void ShowScreen(ServiceScreen screen) = 0;
     virtual void ScreenDataChanged() = 0;
+    // Once per achievement, by the report that first stored it at 100 %; never for one the
+    // service already held unlocked.
+    virtual void AchievementUnlocked(const std::string& /*id*/) {}
 
   protected:
     ~ServiceScreenListener() = default;

@@ -189,30 +189,42 @@ std::vector<LocalGamesService::Answer> LocalGamesService::RunBatch(std::vector<J
     // order of what is stored is the order asked.
     bool inTransaction = false, stored = false;
     size_t lastStored = 0;
+    std::vector<std::string> unlocked;  // by this transaction, told only once it is committed
     auto endReports = [&] {
         if (inTransaction && Commit() != SQLITE_OK) {
             engine::Log::Warning("Games service: reports not stored");
             stored = false;
         }
         inTransaction = false;
-        if (!stored) return;
+        if (!stored) {
+            unlocked.clear();
+            return;
+        }
         stored = false;
         RefreshCopy();
-        // Told once per Pump however many batches stored something. The listener is read
-        // when the answer is delivered: an overlay gone meanwhile is no one's.
-        answers[lastStored] = [this] {
-            if (changeTold_) return;
+        // The change is told once per Pump however many batches stored something; each unlock
+        // once. The listener is read when the answer is delivered: an overlay gone meanwhile
+        // is no one's.
+        answers[lastStored] = [this, ids = std::move(unlocked)] {
+            ServiceScreenListener* listener = ScreenListener();
+            if (listener && !changeTold_) listener->ScreenDataChanged();
             changeTold_ = true;
-            if (ServiceScreenListener* listener = ScreenListener()) listener->ScreenDataChanged();
+            for (const std::string& id : ids)
+                if (ServiceScreenListener* l = ScreenListener()) l->AchievementUnlocked(id);
         };
+        unlocked.clear();
     };
     for (size_t i = 0; i < batch.size(); ++i) {
         Job& job = batch[i];
         bool wrote = false;
         switch (job.kind) {
-            case Job::Kind::Achievement:
-                wrote = StoreAchievement(job.id, job.value, inTransaction);
+            case Job::Kind::Achievement: {
+                bool first = false;
+                wrote = StoreAchievement(job.id, job.value, inTransaction, first);
+                if (first && std::find(unlocked.begin(), unlocked.end(), job.id) == unlocked.end())
+                    unlocked.push_back(job.id);
                 break;
+            }
             case Job::Kind::Score:
                 wrote = StoreScore(job.id, job.score, inTransaction);
                 break;
@@ -469,8 +481,9 @@ void LocalGamesService::ReportLeaderboardScore(const std::string& id, int64_t sc
     Queue(std::move(job));
 }
 
-bool LocalGamesService::StoreAchievement(const std::string& id, double percent,
-                                         bool& inTransaction) {
+bool LocalGamesService::StoreAchievement(const std::string& id, double percent, bool& inTransaction,
+                                         bool& unlocked) {
+    unlocked = false;
     // Progress never decreases: what is already stored (100 % above all) is not written again.
     if (const auto it = knownPercent_.find(id); it != knownPercent_.end() && it->second >= percent)
         return false;
@@ -480,6 +493,14 @@ bool LocalGamesService::StoreAchievement(const std::string& id, double percent,
             return false;
         }
         inTransaction = true;
+    }
+    // Another copy of the game may have unlocked it since our last read: ask the row itself.
+    bool wasUnlocked = false;
+    if (percent >= 100.0) {
+        SqliteStatement select(db_,
+                               "SELECT unlocked FROM achievements WHERE player = ?1 AND id = ?2");
+        select.Bind(1, player_).Bind(2, id);
+        if (select.Step()) wasUnlocked = select.Int(0) != 0;
     }
     SqliteStatement upsert(db_,
                            "INSERT INTO achievements (player, id, percent, unlocked) "
@@ -491,6 +512,7 @@ bool LocalGamesService::StoreAchievement(const std::string& id, double percent,
         engine::Log::Warning("Games service: achievement \"" + id + "\" not stored");
         return false;
     }
+    unlocked = percent >= 100.0 && !wasUnlocked;
     return true;
 }
 

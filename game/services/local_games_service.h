@@ -97,7 +97,9 @@ class LocalGamesService : public GamesService {
     std::vector<Answer> RunBatch(std::vector<Job>& batch);
     // The worker's side of the reports: false when nothing was written (already known, or
     // failed; failures are logged). Opens the batch's transaction when a write is needed.
-    bool StoreAchievement(const std::string& id, double percent, bool& inTransaction);
+    // `unlocked` is set when this write is the one that unlocked it.
+    bool StoreAchievement(const std::string& id, double percent, bool& inTransaction,
+                          bool& unlocked);
     bool StoreScore(const std::string& board, int64_t score, bool& inTransaction);
     // Re-reads what the screens list into the copy the main thread reads.
     void RefreshCopy();

@@ -316,6 +316,8 @@ void NetGamesService::ReportAchievementProgress(const std::string& id, double pe
         return [this, state] {
             auto at = std::find_if(achievements_.begin(), achievements_.end(),
                                    [&](const AchievementState& a) { return a.id == state.id; });
+            // The server answers with the row after the report; our copy is the row before.
+            const bool first = state.unlocked && (at == achievements_.end() || !at->unlocked);
             if (at == achievements_.end()) {
                 achievements_.push_back(state);
                 std::sort(achievements_.begin(), achievements_.end(),
@@ -324,6 +326,8 @@ void NetGamesService::ReportAchievementProgress(const std::string& id, double pe
                 *at = state;
             }
             PostDataChanged();
+            if (first)
+                if (ServiceScreenListener* l = ScreenListener()) l->AchievementUnlocked(state.id);
         };
     });
 }

@@ -14,6 +14,7 @@
 #include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/services/settings.h"
+#include "game/ui/toaster.h"
 
 ServiceOverlay* ServiceOverlay::Instance = nullptr;
 
@@ -151,6 +152,15 @@ void ServiceOverlay::ScreenDataChanged() {
     Read();
     if (screen_ == ServiceScreen::Leaderboard) RequestBoardPage(false);
     Draw();
+}
+
+void ServiceOverlay::AchievementUnlocked(const std::string& id) {
+    const Settings& settings = Settings::Of(world());
+    for (const AchievementInfo& info : catalog)
+        if (IdOf(settings, info) == id) {
+            Toaster::Notify(unlockedToast + info.name);
+            return;
+        }
 }
 
 void ServiceOverlay::NextPage() {

@@ -75,7 +75,8 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
     std::string leaderboardTitle = "Leaderboard";
     std::string emptyLeaderboard;
     std::string unlockedText = "Unlocked";
-    std::string localPlayerSuffix;  // after the local player's name
+    std::string unlockedToast = "Achievement unlocked: ";  // before the name
+    std::string localPlayerSuffix;                         // after the local player's name
     engine::Color rowColour, localRowColour, unlockedColour, lockedColour, unlockedBadge,
         lockedBadge, textColour;
     std::string unlockedIcon = "trophy";
@@ -103,6 +104,8 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
     // ServiceScreenListener: the active service's requests.
     void ShowScreen(ServiceScreen which) override { Open(which); }
     void ScreenDataChanged() override;
+    // A toast with the achievement's name; nothing for an identifier the catalog lacks.
+    void AchievementUnlocked(const std::string& id) override;
 
     void Awake() override;
     void Start() override;

@@ -199,7 +199,17 @@ TEST_F(NetClient, ARevokedDeviceCannotSignInAgain) {
     EXPECT_EQ(Count("SELECT count(*) FROM players"), 1);  // no new player behind its back
 }
 
+// Records what a service tells the game's screens.
+struct UnlockRecorder : ServiceScreenListener {
+    std::vector<std::string> unlocked;
+    void ShowScreen(ServiceScreen) override {}
+    void ScreenDataChanged() override {}
+    void AchievementUnlocked(const std::string& id) override { unlocked.push_back(id); }
+};
+
 TEST_F(NetClient, AchievementsScoresAndLeaderboardPagesGoThroughTheService) {
+    UnlockRecorder recorder;
+    GamesService::SetScreenListener(&recorder);
     auto s = Service(server_->Port(), dir_.File("device"));
     ASSERT_TRUE(SignIn(*s));
     s->ReportAchievementProgress("achievement_loot_100", 50);
@@ -209,6 +219,16 @@ TEST_F(NetClient, AchievementsScoresAndLeaderboardPagesGoThroughTheService) {
     s->Pump();
     ASSERT_EQ(s->Achievements().size(), 1u);
     EXPECT_TRUE(s->Achievements()[0].unlocked);
+    EXPECT_EQ(recorder.unlocked, std::vector<std::string>{"achievement_loot_100"});
+    // Another session of the same device: the server already holds it unlocked.
+    s.reset();
+    recorder.unlocked.clear();
+    s = Service(server_->Port(), dir_.File("device"));
+    ASSERT_TRUE(SignIn(*s));
+    s->ReportAchievementProgress("achievement_loot_100", 100);
+    s->Pump();
+    EXPECT_TRUE(recorder.unlocked.empty());
+    GamesService::SetScreenListener(nullptr);
     bool ok = false;
     LeaderboardPage page;
     s->ReadLeaderboardPage("leaderboard_highest_wave", LeaderboardPageKind::AroundPlayer, 0, 10,

@@ -112,15 +112,15 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
     Check("hub");
     for (const char* station :
          {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
+        // Opened and closed as a player does: a tap on the station, then "Back".
         HubManager& hub = *HubManager::Instance;
-        HubObject* object = engine->world().Find(station)->GetComponent<HubObject>();
+        engine::GameObject* object = engine->world().Find(station);
         ASSERT_NE(object, nullptr) << station;
-        object->FadeMenu(true);
-        hub.SetDesiredWayPoint(object->waypoint);
+        driver->Hold(hub.ScreenPointOf(*object), 1);
         engine->RunSteps(150);
+        ASSERT_EQ(hub.currentObject(), object->GetComponent<HubObject>()) << station;
         Check(std::string("hub-") + station);
-        object->FadeMenu(false);
-        hub.SetDesiredWayPoint(hub.defaultCameraWayPoint);
+        ASSERT_TRUE(driver->ClickButton("Back")) << station;
         engine->RunSteps(150);
     }
 }
@@ -211,12 +211,13 @@ TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
     engine->LoadScene("Game");
     engine->RunSteps(600);
     for (const char* tab : {"Loot", "Abilities", "Upgrades"}) {
+        // Past the press's ripple, as a player sees the tab.
         ASSERT_TRUE(driver->ClickButton(tab)) << tab;
-        engine->Step();
+        engine->RunSteps(130);
         Check(std::string("mission-") + tab);
     }
     ASSERT_TRUE(driver->ClickButton("Options"));
-    engine->Step();
+    engine->RunSteps(130);
     Check("mission-leave");
     ASSERT_TRUE(driver->ClickButton("Keep Playing"));
     tower().Hitpoint = -1;
