@@ -36,11 +36,15 @@ constexpr int kLootPanel = 1;
 constexpr int kAbilityPanel = 2;
 // The shock wave is worth its price once this many enemies are within its reach.
 constexpr int kShockWaveCrowd = 5;
-// The full player saves for a research that costs at most this many of the cheapest upgrade.
+// The full player keeps the loot for, and saves the Bitcoin of, a research that costs at
+// most this many of the cheapest upgrade; sooner, the loot's coins buy more as upgrades.
 constexpr int64_t kResearchSaving = 2;
 // A Bitcoin ability is bought once it costs at most this fraction of the cheapest upgrade:
 // early on, upgrades are worth more than mines and boosts.
 constexpr int64_t kAbilityShare = 2;
+// ...and only while the tower is down to this share of its Firewall: a boost or a mine bought
+// earlier does not pay for itself in a short mission, one bought then may save the wave.
+constexpr float kTroubleHitpoints = 0.5f;
 // Steps a scene change may take.
 constexpr int kSceneWait = 10;
 // Steps the title screen may take to sign in and load the save (the service answers on a
@@ -173,9 +177,10 @@ bool ScriptedPlayer::ShowPanel(int panel) {
 // Only the mission's unlocked kinds have a row to sell from; they are the first ones.
 bool ScriptedPlayer::SellLoot(const TheTower& tower) {
     const int unlocked = LootManager::Instance ? LootManager::Instance->GetUnlockedLootAmount() : 0;
-    // The full player keeps the loot that the next research asks for.
+    // The full player keeps the loot that the next research asks for, once it is in reach.
     ResearchInfo next;
-    const int keep = strategy_ == Strategy::Full && NextResearch(tower, next) && next.lootCost > 0
+    const int keep = strategy_ == Strategy::Full && NextResearch(tower, next) &&
+                             next.lootCost > 0 && ResearchInReach(tower, next)
                          ? Index(next.loot)
                          : -1;
     for (int k = 0; k < unlocked && k < int(tower.Loots.size()); ++k) {
@@ -210,6 +215,10 @@ bool ScriptedPlayer::NextResearch(const TheTower& tower, ResearchInfo& next) con
     return found;
 }
 
+bool ScriptedPlayer::ResearchInReach(const TheTower& tower, const ResearchInfo& research) const {
+    return research.bitcoinCost <= kResearchSaving * CheapestUpgradePrice(tower);
+}
+
 // The full player saves up for the next research once its loot is in store and its price
 // is within a few upgrades; the greedy player spends everything.
 int64_t ScriptedPlayer::Reserve(const TheTower& tower) const {
@@ -217,9 +226,13 @@ int64_t ScriptedPlayer::Reserve(const TheTower& tower) const {
     if (strategy_ != Strategy::Full || !NextResearch(tower, next)) return 0;
     const size_t loot = size_t(Index(next.loot));
     const int32_t stock = loot < tower.Loots.size() ? tower.Loots[loot] : 0;
-    if (stock < next.lootCost || next.bitcoinCost > kResearchSaving * CheapestUpgradePrice(tower))
-        return 0;
+    if (stock < next.lootCost || !ResearchInReach(tower, next)) return 0;
     return next.bitcoinCost;
+}
+
+bool ScriptedPlayer::InTrouble(const TheTower& tower) const {
+    const StatsHelper* stats = StatsHelper::Instance;
+    return stats && tower.Hitpoint < kTroubleHitpoints * stats->GetStatValue(Stat::Firewall);
 }
 
 bool ScriptedPlayer::BuyCheapest(const TheTower& tower) {
@@ -313,8 +326,9 @@ bool ScriptedPlayer::CanCast(const TheTower& tower, Ability ability) const {
     const size_t c = size_t(Index(a->currency));
     if (c >= tower.Currencies.size()) return false;
     if (a->currency != Currency::Bitcoin || a->cost == 0) return tower.Currencies[c] >= a->cost;
-    // Bitcoin goes to upgrades first, and never out of the savings for a research.
-    return int64_t(a->cost) * kAbilityShare <= CheapestUpgradePrice(tower) &&
+    // Bitcoin goes to upgrades first, to abilities only when the wave may be lost, and never
+    // out of the savings for a research.
+    return InTrouble(tower) && int64_t(a->cost) * kAbilityShare <= CheapestUpgradePrice(tower) &&
            int64_t(tower.Currencies[c]) - Reserve(tower) >= a->cost;
 }
 

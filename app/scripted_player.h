@@ -56,8 +56,12 @@ class ScriptedPlayer {
     int CheapestUpgradePrice(const TheTower& tower) const;
     // The cheapest research not yet started; false when every one has started.
     bool NextResearch(const TheTower& tower, ResearchInfo& next) const;
+    // The research costs little enough, against the upgrades, to keep its loot and save for it.
+    bool ResearchInReach(const TheTower& tower, const ResearchInfo& research) const;
     // Bitcoin the full player keeps back for that research.
     int64_t Reserve(const TheTower& tower) const;
+    // The tower is low enough that a Bitcoin ability may save the wave.
+    bool InTrouble(const TheTower& tower) const;
     bool SelectStation(std::string_view name);
     void LeaveStation();
     // The cheapest research not yet started that the record can pay for; -1 when none.

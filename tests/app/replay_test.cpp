@@ -39,8 +39,8 @@ Played PlayBack(const std::string& file) {
 
 }  // namespace
 
-// The full player online uses the adverts and boosts, and taps mines onto pads by the third
-// mission on Hard; greedy offline meets the service messages and is stopped mid-mission.
+// The full player online uses the adverts and boosts, and taps mines onto pads in its later
+// missions on Hard; greedy offline meets the service messages and is stopped mid-mission.
 TEST(Replay, AReplayedMissionPrintsTheSameLine) {
     struct Case {
         const char* strategy;
@@ -48,17 +48,22 @@ TEST(Replay, AReplayedMissionPrintsTheSameLine) {
         const char* difficulty;
         int missions;
         int64_t maxSteps;
+        uint64_t seed;
+        int minesAtLeast;
     };
     for (const Case c :
-         {Case{"full", false, "Hard", 3, 0}, Case{"greedy", true, "Easy", 1, 5000}}) {
+         {Case{"full", false, "Hard", 3, 0, 5, 1}, Case{"greedy", true, "Easy", 1, 5000, 4, 0}}) {
         SCOPED_TRACE(c.strategy);
         TempFolder dir(std::string("-") + c.strategy);
-        app::Options o = SimOptions(c.missions, c.strategy, 4);
+        app::Options o = SimOptions(c.missions, c.strategy, c.seed);
         o.offline = c.offline;
         o.difficulty = c.difficulty;
         o.maxSteps = c.maxSteps;
         const SimRun run = RunSim(o, dir.Path());
         ASSERT_EQ(int(run.missions.size()), c.missions);
+        int mines = 0;
+        for (const std::string& m : run.missions) mines += IntField(m, "mines");
+        EXPECT_GE(mines, c.minesAtLeast) << "the replays include taps on the pads";
         const std::vector<std::string> files = ReplayFiles(dir.Path());
         ASSERT_EQ(files.size(), run.missions.size());
         for (size_t i = 0; i < files.size(); ++i) {
