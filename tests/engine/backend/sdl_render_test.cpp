@@ -358,14 +358,13 @@ TEST_F(SdlRender, MeshesUploadOnceAndAgainWhenTheirVertexCountChanges) {
 }
 
 // Every level still draws the scene; the low ones through the reduced-resolution target.
-TEST_F(SdlRender, QualityLevelsChangeTheSceneResolutionAndParticleBudget) {
+TEST_F(SdlRender, QualityLevelsChangeTheSceneResolution) {
     struct Case {
         int level;
         Vec2 scenePixels;
-        float particleScale;
     };
-    for (const Case& c : {Case{0, {160, 90}, 0.25f}, Case{1, {240, 135}, 0.5f},
-                          Case{3, {320, 180}, 1.0f}, Case{5, {320, 180}, 1.0f}}) {
+    for (const Case& c :
+         {Case{0, {160, 90}}, Case{1, {240, 135}}, Case{3, {320, 180}}, Case{5, {320, 180}}}) {
         SCOPED_TRACE(c.level);
         engine_ = std::make_unique<engine::Engine>(platform_);
         AddCamera();
@@ -376,12 +375,10 @@ TEST_F(SdlRender, QualityLevelsChangeTheSceneResolutionAndParticleBudget) {
         world().SetQualityLevel(c.level);
         const Frame f = Render();
         EXPECT_EQ(platform_.renderer()->lastScenePixels(), c.scenePixels);
-        EXPECT_FLOAT_EQ(engine::ParticleSystem::QualityScale(), c.particleScale);
         EXPECT_TRUE(Reddish(f.At(160, 90)));
         EXPECT_TRUE(Near(f.At(300, 20), kClearRgb));
         EXPECT_TRUE(Near(f.At(10, 10), {255, 255, 255}, 1));
     }
-    engine::ParticleSystem::SetQualityScale(1);
 }
 
 // Multisampling is real: a slanted red edge over the blue background leaves blended pixels.

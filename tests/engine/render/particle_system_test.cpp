@@ -11,8 +11,6 @@ namespace {
 
 class ParticleSystemTest : public ::testing::Test {
   protected:
-    void TearDown() override { ParticleSystem::SetQualityScale(1); }
-
     ParticleSystem& Make(const EmitterSettings& s) {
         world.BeginBuild();
         auto& ps = world.CreateObject("fx").AddComponent<ParticleSystem>(s);
@@ -126,13 +124,15 @@ TEST_F(ParticleSystemTest, BufferIsFixedAndScaledByQuality) {
         EXPECT_EQ(ps.particles().data(), buffer);
     }
 
-    ParticleSystem::SetQualityScale(0.25f);
+    // The budget follows the world's own quality level.
+    world.SetQualityLevel(0);
     EXPECT_EQ(ps.capacity(), 10);
     Step();
     EXPECT_EQ(ps.particleCount(), 10);
-    ParticleSystem::SetQualityScale(0);
-    Step();
-    EXPECT_EQ(ps.particleCount(), 0);
+    world.SetQualityLevel(1);
+    Step(30);
+    EXPECT_EQ(ps.particleCount(), 20);
+    EXPECT_EQ(ps.particles().data(), buffer);  // shrinking and growing back keeps the buffer
 }
 
 TEST_F(ParticleSystemTest, SwitchedOffSystemsAreClearedAndNotSimulated) {
