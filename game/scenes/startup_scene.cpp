@@ -7,6 +7,7 @@
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
+#include "game/economy/research_table.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/feedback/sfx_manager.h"
@@ -61,7 +62,7 @@ void BuildTowerObject(engine::World& world) {
                          "debit", "credit", "piggy", "bank"};
 
     auto& research = o.AddComponent<ResearchManager>();
-    research.researchInfo.assign(v::kResearch.begin(), v::kResearch.end());
+    for (const ResearchRow& row : kResearchRows) research.researchInfo.push_back(row.info);
 
     auto& morale = AddAbility<BoostMorale>(o, Ability::BoostMorale);
     morale.damageModifier = v::kMoraleDamageModifier;
