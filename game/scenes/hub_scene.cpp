@@ -35,7 +35,7 @@
 namespace scenes {
 
 // hub_set.cpp: the set and the stations, in hub_values::kStations order.
-std::array<HubObject*, 5> BuildHubSet(engine::World& world);
+std::array<HubObject*, hub_values::kStationCount> BuildHubSet(engine::World& world);
 
 namespace {
 
@@ -296,7 +296,7 @@ void BuildHub(engine::Engine& engine) {
     overview.transform.localPosition = frame.camera->transform.localPosition;
     overview.transform.localRotation = frame.camera->transform.localRotation;
 
-    const std::array<HubObject*, 5> stations = BuildHubSet(world);
+    const std::array<HubObject*, v::kStationCount> stations = BuildHubSet(world);
 
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
     const Settings& settings = Settings::Of(world);
@@ -307,7 +307,7 @@ void BuildHub(engine::Engine& engine) {
     engine::Text& cornerBitcoin = BuildCorner(world, uiRoot, hub);
     BuildControls(world, uiRoot, hub);
 
-    std::array<Menu, 5> menus;
+    std::array<Menu, v::kStationCount> menus;
     for (size_t i = 0; i < menus.size(); ++i) {
         menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission);
         stations[i]->menu = menus[i].root;
