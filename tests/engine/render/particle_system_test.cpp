@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
+#include "tests/engine/core/step_world.h"
 
 namespace engine {
 namespace {
@@ -17,16 +18,8 @@ class ParticleSystemTest : public ::testing::Test {
         world.EndBuild();
         return ps;
     }
-    // The parts of one runtime step that matter here.
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) {
-            world.time().Advance();
-            world.StartPending();
-            world.UpdateAll();
-            world.RunRoutines();
-            rs.Step(world.time().deltaTime);
-            world.FlushDestroys();
-        }
+        for (int i = 0; i < steps; ++i) enginetest::StepWorld(world, {.render = &rs});
     }
 
     World world;
