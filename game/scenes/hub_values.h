@@ -42,7 +42,7 @@ void ResearchLabLook(engine::World&, engine::GameObject&, const Station&);
 void AbilityBayLook(engine::World&, engine::GameObject&, const Station&);
 
 struct Station {
-    std::string_view name;  // object name: the simulator and the lead rely on it
+    std::string_view name;  // object name: the simulator and the tests find it by it
     std::string_view menuName;
     std::string_view title;
     engine::Vec3 position;  // on the ground

@@ -154,7 +154,7 @@ bool Near(Rgb c, Rgb want, int tolerance = 3) {
 }
 const Rgb kClearRgb{26, 51, 102};  // SdlScene::kClear in bytes
 
-// The scene the brief of every window test starts from: a red box in front of the camera,
+// The scene every window test starts from: a red box in front of the camera,
 // lit from the camera's side, a white image in the top-left corner and a text.
 struct SdlRender : SdlScene {
     void Build() {
