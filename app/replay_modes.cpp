@@ -11,6 +11,7 @@
 #include "app/replay.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
+#include "game/feedback/sound_presets.h"
 
 #ifdef FD_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/run_windowed.h"
@@ -107,6 +108,7 @@ int RunReplay(const Options& options) {
     engine::Log::SetFile(scratch.path() + "/firewall-defence.log");
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions window;
+    window.prefetch = {SoundClip(Sound::MusicLoop)};  // synthesised while the window opens
     window.fullscreen = options.fullscreen.value_or(false);
     std::string error;
     if (!platform.Open(window, &error)) {

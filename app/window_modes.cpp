@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "engine/backend/headless/headless_platform.h"
+#include "game/feedback/sound_presets.h"
 #include "game/progress/the_tower.h"
 #include "game/services/local_games_service.h"
 
@@ -47,6 +48,7 @@ int PlayHeadless(const Options& options, const std::string& dataDir) {
 int PlayWindowed(const Options& options, const std::string& dataDir) {
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions window;
+    window.prefetch = {SoundClip(Sound::MusicLoop)};  // synthesised while the window opens
     window.fullscreen = options.fullscreen.value_or(false);
     if (!dataDir.empty()) window.cacheDir = dataDir + "/cache";
     std::string error;

@@ -1,5 +1,5 @@
-// A small synthesiser that builds the game's sounds in code: oscillators with pitch sweeps,
-// an ADSR envelope, a resonant filter and mixing, then the game's effects as named presets.
+// A small synthesiser for sounds built in code: oscillators with pitch sweeps, an ADSR
+// envelope, a resonant filter and mixing.
 // Everything is deterministic: noise comes from fixed seeds.
 #pragma once
 
@@ -66,15 +66,5 @@ float Rms(std::span<const float> samples);
 
 std::shared_ptr<const AudioClip> MakeClip(std::string name, std::vector<float> samples,
                                           int sampleRate = kSynthRate);
-
-// ---- the game's sounds; each is built once and shared ----
-std::shared_ptr<const AudioClip> SynthClick();           // short UI click
-std::shared_ptr<const AudioClip> SynthCoin();            // two-note coin chime of a sale
-std::shared_ptr<const AudioClip> SynthShot();            // laser zap, falling fast
-std::shared_ptr<const AudioClip> SynthHit();             // thud and crunch of a hit on the tower
-std::shared_ptr<const AudioClip> SynthEnemyDeath();      // small descending digital pop
-std::shared_ptr<const AudioClip> SynthTowerDestroyed();  // long low explosion, falling tone
-std::shared_ptr<const AudioClip> SynthShockWave();       // low boom and a filtered-noise whoosh
-std::shared_ptr<const AudioClip> SynthMusicLoop();       // quiet ambient loop, seamless
 
 }  // namespace engine

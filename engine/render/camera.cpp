@@ -17,7 +17,7 @@ bool Usable(const Camera* c) {
 }
 
 template <class Visit>
-void ForEachCamera(World& world, const Visit& visit) {
+void ForEachCamera(const World& world, const Visit& visit) {
     if (const RenderSystem* rs = world.Get<RenderSystem>()) {
         for (Camera* c : rs->cameras())
             if (!visit(c)) return;
@@ -31,7 +31,7 @@ void ForEachCamera(World& world, const Visit& visit) {
 
 }  // namespace
 
-Camera* Camera::Main(World& world) {
+Camera* Camera::Main(const World& world) {
     Camera* tagged = nullptr;
     Camera* first = nullptr;
     ForEachCamera(world, [&](Camera* c) {

@@ -20,7 +20,8 @@ class Camera : public Component {
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 1000;
-    float aspect = 16.0f / 9.0f;  // width / height; the backend keeps it in step with the window
+    float aspect =
+        16.0f / 9.0f;  // width / height; the render system keeps it in step with the screen
     Vec4 clearColor{0, 0, 0, 1};
     // Moves the picture on screen, in viewport units (1 = the whole width or height), without
     // turning the camera: the point it looks at lands at 0.5 + lensShift. Lets a scene centre
@@ -29,7 +30,7 @@ class Camera : public Component {
 
     // The active, enabled camera on an object tagged "MainCamera"; else the first active,
     // enabled camera in creation order; else null.
-    static Camera* Main(World& world);
+    static Camera* Main(const World& world);
 
     // Into OpenGL's view space (right-handed, looking down -Z). Our world is left-handed
     // (+X right, +Y up, +Z forward), so this view mirrors it: front faces come out clockwise

@@ -12,7 +12,6 @@
 namespace engine {
 
 namespace {
-float gQualityScale = 1;
 constexpr float kTau = 6.28318530717958647692f;
 // Lives and cycles that end at a threshold up to rounding have ended: 30 steps are 0.5 s.
 constexpr float kTolerance = float(kTimerTolerance);
@@ -26,16 +25,10 @@ Vec3 RandomDirection(Random& random) {
 }
 }  // namespace
 
-void ParticleSystem::SetQualityScale(float scale) {
-    gQualityScale = std::max(0.0f, scale);
-}
-float ParticleSystem::QualityScale() {
-    return gQualityScale;
-}
-
 int ParticleSystem::capacity() const {
-    if (settings.maxParticles <= 0 || gQualityScale <= 0) return 0;
-    const long n = std::lround(double(settings.maxParticles) * double(gQualityScale));
+    const float scale = ParticleScaleForLevel(world().qualityLevel());
+    if (settings.maxParticles <= 0) return 0;
+    const long n = std::lround(double(settings.maxParticles) * double(scale));
     return int(std::clamp(n, 1L, 1L << 20));
 }
 

@@ -11,6 +11,12 @@ namespace engine {
 
 class Random;
 
+// Share of each system's buffer that a quality level (0-5, outside clamped) allows.
+constexpr float ParticleScaleForLevel(int level) {
+    constexpr float kScales[6] = {0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f};
+    return kScales[level < 0 ? 0 : (level > 5 ? 5 : level)];
+}
+
 struct EmitterSettings {
     float rate = 10;         // particles per second while emitting
     int burst = 0;           // particles at the start of each cycle
@@ -22,7 +28,7 @@ struct EmitterSettings {
     float duration = 1;         // seconds of one cycle; 0 or less: emits until stopped
     bool loop = false;
     bool playOnAwake = true;
-    int maxParticles = 100;  // before the quality scale
+    int maxParticles = 100;  // before the quality level's scale
     float shapeRadius = 0;   // particles start within this distance of the emitter
     float gravity = 0;       // downward acceleration, units per second squared
 };
@@ -59,12 +65,8 @@ class ParticleSystem : public Component {
 
     std::span<const Particle> particles() const { return particles_; }
     int particleCount() const { return int(particles_.size()); }
-    // Most particles alive at once: maxParticles times the quality scale.
+    // Most particles alive at once: maxParticles scaled by the world's quality level.
     int capacity() const;
-
-    // Scales every system's buffer (the backend sets it from the quality level); at least 0.
-    static void SetQualityScale(float scale);
-    static float QualityScale();
 
   protected:
     void Start() override;

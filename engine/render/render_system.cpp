@@ -37,6 +37,17 @@ RenderSystem::~RenderSystem() {
     if (world_.Get<RenderSystem>() == this) world_.SetService<RenderSystem>(nullptr);
 }
 
+void RenderSystem::Track(Camera& c) {
+    c.aspect = aspect_;
+    cameras_.push_back(&c);
+}
+
+void RenderSystem::SetScreenSize(Vec2 size) {
+    if (!(size.x > 0 && size.y > 0)) return;
+    aspect_ = size.x / size.y;
+    for (Camera* c : cameras_) c->aspect = aspect_;
+}
+
 void RenderSystem::Untrack(MeshRenderer& c) {
     Remove(renderers_, &c);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/render/paths.h"
 #include "engine/render/tween.h"
@@ -38,6 +39,11 @@ class RenderSystem {
     void MoveAlongPath(GameObject& object, std::string_view pathName, float duration, Ease ease,
                        std::function<void()> onComplete = {});
 
+    // Width over height of the screen, given every camera (and each one tracked later) so that
+    // picking in the step sees the picture the renderer draws. A size of zero changes nothing.
+    void SetScreenSize(Vec2 size);
+    float viewAspect() const { return aspect_; }
+
     // Once per step, after the routines, with engine delta time: tweens, then particles.
     void Step(float engineDeltaTime);
     // Off where nothing is ever drawn: particles are only seen, and draw from their own
@@ -61,7 +67,7 @@ class RenderSystem {
     friend class Light;
     void Track(MeshRenderer& c) { renderers_.push_back(&c); }
     void Track(ParticleSystem& c) { particles_.push_back(&c); }
-    void Track(Camera& c) { cameras_.push_back(&c); }
+    void Track(Camera& c);
     void Track(Light& c) { lights_.push_back(&c); }
     void Untrack(MeshRenderer& c);
     void Untrack(ParticleSystem& c);
@@ -77,6 +83,7 @@ class RenderSystem {
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     bool simulateParticles_ = true;
+    float aspect_ = 16.0f / 9.0f;
 };
 
 // Moves the object along a path of its world's RenderSystem; logs a line when there is none.

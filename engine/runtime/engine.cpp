@@ -23,6 +23,7 @@ Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
     world_->SetService<Engine>(this);
     world_->SetService<Input>(&input_);
     input_.screenSize = platform_.ScreenSize();
+    render_->SetScreenSize(input_.screenSize);
 }
 
 Engine::~Engine() {
@@ -104,6 +105,7 @@ void Engine::Apply(const InputEvent& ev) {
         case InputEvent::Kind::Resize:
             input_.screenSize = ev.position;
             ui_->SetScreenSize(input_.screenSize);
+            render_->SetScreenSize(input_.screenSize);
             break;
         case InputEvent::Kind::Quit:
             Quit();
@@ -117,6 +119,7 @@ void Engine::ReadInput() {
     for (bool& k : input_.keysPressed) k = false;
     input_.screenSize = platform_.ScreenSize();
     ui_->SetScreenSize(input_.screenSize);
+    render_->SetScreenSize(input_.screenSize);
 
     InputEvent ev;
     if (inputSource_) {
@@ -125,6 +128,7 @@ void Engine::ReadInput() {
         while (platform_.PollEvent(ev))
             if (ev.kind == InputEvent::Kind::Quit || ev.kind == InputEvent::Kind::Resize) Apply(ev);
         input_.screenSize = platform_.ScreenSize();
+        render_->SetScreenSize(input_.screenSize);
     }
     while (true) {
         if (carry_) {

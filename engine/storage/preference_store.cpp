@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-// Two copies of the game may share the data folder; a write lock is held for a few ms.
-constexpr int kBusyTimeoutMs = 2000;
 constexpr int kReadRetryPauseMs = 50;
 
 constexpr const char* kSchema =
@@ -73,22 +71,6 @@ struct ResetOnExit {
     }
 };
 
-// A path as the path part of an SQLite file: URI.
-std::string UriPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void PreferenceStore::SetFaultHook(FaultHook hook) {
@@ -143,19 +125,11 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
     const int first = readOnly && atRest && !logged ? 1 : 0;
     for (int attempt = first; attempt < (readOnly ? 2 : 1); ++attempt) {
         const bool immutable = attempt == 1;
-        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        std::string name = path;
-        if (immutable) {
-            flags |= SQLITE_OPEN_URI;
-            name = "file:" + UriPath(path) + "?immutable=1";
-        }
-        sqlite3* db = nullptr;
-        code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-        if (code != SQLITE_OK) {
-            reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-            sqlite3_close(db);
-            continue;
-        }
+        const SqliteAccess access = !readOnly   ? SqliteAccess::ReadWrite
+                                    : immutable ? SqliteAccess::Immutable
+                                                : SqliteAccess::ReadOnly;
+        sqlite3* db = OpenSqlite(path, &reason, access, &code);
+        if (!db) continue;
         std::unique_ptr<PreferenceStore> store(new PreferenceStore(path, db));
         store->readOnly_ = readOnly;
         // SQLite opens a read-only file read-only without complaint; every write would fail.
@@ -164,7 +138,6 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
             reason = "the file is read-only";
             break;
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if (store->Prepare(readOnly, &code, &reason)) {
             out.store = std::move(store);
             return out;
@@ -204,21 +177,13 @@ bool PreferenceStore::Prepare(bool readOnly, int* code, std::string* error) {
     // The first read of the file header is where "not a database" shows.
     if (!CheckShape(code, error)) return false;
     if (!readOnly) {
-        sqlite3_stmt* mode = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
-            sqlite3_step(mode) != SQLITE_ROW) {
-            const int rc = sqlite3_extended_errcode(db_);
-            std::string why = sqlite3_errmsg(db_);
-            sqlite3_finalize(mode);
-            return fail(rc, why);
-        }
-        // A file system without shared memory keeps the rollback journal; that is atomic too.
-        const unsigned char* granted = sqlite3_column_text(mode, 0);
-        if (!granted || std::string_view(reinterpret_cast<const char*>(granted)) != "wal") {
+        int rc = SQLITE_OK;
+        std::string why;
+        const WalResult wal = EnableWal(db_, &why, &rc);
+        if (wal == WalResult::Failed) return fail(rc, why);
+        if (wal == WalResult::Refused)
             Log::Info("preference store '" + path_ +
                       "': WAL unavailable, using a rollback journal");
-        }
-        sqlite3_finalize(mode);
         char* message = nullptr;
         for (const char* sql : {"PRAGMA synchronous=FULL", kSchema}) {
             if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {

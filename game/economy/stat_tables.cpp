@@ -7,6 +7,8 @@
 #include <limits>
 #include <ostream>
 
+#include "game/economy/research_table.h"
+
 using namespace stat_constants;
 
 namespace {
@@ -59,16 +61,6 @@ constexpr std::array<int32_t, kLootCount> kLootBasePrices{50,   120,  275,  500,
                                                           2500, 5000, 8500, 10000};
 
 // Research bonuses on the loot price, applied in this order, each on the raised price.
-struct PriceBonus {
-    Research research;
-    float rate;
-};
-constexpr std::array<PriceBonus, 5> kPriceBonuses{{{Research::Pwned, 0.2f},
-                                                   {Research::Snoop, 0.15f},
-                                                   {Research::Logged, 0.12f},
-                                                   {Research::Harvest, 0.1f},
-                                                   {Research::BruteForce, 0.05f}}};
-
 template <std::size_t N>
 void WriteRows(std::ostream& out, const char* name, const std::array<int32_t, N>& table) {
     char buf[16];
@@ -199,10 +191,10 @@ int LootBasePrice(Loot loot) {
 LootPrice LootPricePerUnit(Loot loot, const std::array<bool, kResearchCount>& researchComplete) {
     LootPrice result;
     int32_t a = LootBasePrice(loot);
-    for (const PriceBonus& bonus : kPriceBonuses) {
+    for (const ResearchRow& row : kResearchRows) {
         // The product is a float and truncates: the bonuses compound step by step.
-        if (researchComplete[Index(bonus.research)])
-            a = a + SaturatingInt(static_cast<float>(a) * bonus.rate);
+        if (row.lootPriceBonus > 0 && researchComplete[Index(row.info.research)])
+            a = a + SaturatingInt(static_cast<float>(a) * row.lootPriceBonus);
     }
     result.price = a;
     result.setUpgradedFiring = researchComplete[Index(Research::ShotUpgrade)];
@@ -219,7 +211,5 @@ void WriteTablesCsv(std::ostream& out) {
 }
 
 float LootPriceBonus(Research research) {
-    for (const PriceBonus& bonus : kPriceBonuses)
-        if (bonus.research == research) return bonus.rate;
-    return 0;
+    return RowOf(research).lootPriceBonus;
 }

@@ -44,7 +44,7 @@ engine::GameObject* MissionPool::Take(std::string_view prefab, const engine::Vec
     while (kind && !kind->free.empty()) {
         engine::GameObject* copy = kind->free.back().get();
         kind->free.pop_back();
-        if (!copy || copy->destroyRequested()) continue;  // destroyed by someone else
+        if (!copy || copy->destroyRequested()) continue;  // destroyed elsewhere
         copy->GetComponent<PoolTicket>()->inUse = true;
         copy->transform.SetPositionAndRotation(position, rotation);
         copy->SetActive(true);

@@ -37,11 +37,9 @@ void SpawnManager::SpawnEnemy(EnemyType type, Difficulty diff) {
 Enemy* SpawnManager::GetEnemy(EnemyType) {
     for (Enemy* e : enemiesPool_)
         if (!e->isAlive) return e;
-    const int templates = std::min<int>(int(enemyPrefabs.size()), kEnemyTypeCount);
-    if (templates <= 0) return nullptr;
     const int i = world().random().Range(0, kEnemyTypeCount);
-    engine::GameObject* copy = world().Instantiate(enemyPrefabs[size_t(std::min(i, templates - 1))],
-                                                   engine::Vec3(0), engine::kIdentity);
+    engine::GameObject* copy =
+        world().Instantiate(enemyPrefabs[size_t(i)], engine::Vec3(0), engine::kIdentity);
     Enemy* enemy = copy ? copy->GetComponent<Enemy>() : nullptr;
     if (!enemy) {
         if (copy) world().Destroy(copy);

@@ -2,6 +2,7 @@
 // degrees after the other, and keeps every enemy it ever made in a pool for reuse.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ class SpawnManager : public engine::Component {
 
     static SpawnManager* Instance;
 
-    // One enemy template (prefab name) per EnemyType value; entries past the eighth are unused.
-    std::vector<std::string> enemyPrefabs;
+    // One enemy template (prefab name) per EnemyType value, at its index.
+    std::array<std::string, kEnemyTypeCount> enemyPrefabs;
 
     // Places and launches one enemy; `type` does not choose which.
     void SpawnEnemy(EnemyType type, Difficulty diff);

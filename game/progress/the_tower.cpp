@@ -104,23 +104,23 @@ static void PlayHook(ClipList& list, const ClipRef& clip, F play) {
 }
 
 void TheTower::ButtonSelectAudio() {
-    PlayHook(hookClips_[0], btnSelectAudio, &SFXManager::PlayButtonSfx);
+    PlayHook(HookList(Sound::Click), btnSelectAudio, &SFXManager::PlayButtonSfx);
 }
 void TheTower::SellAudio() {
-    PlayHook(hookClips_[1], sellAudio, &SFXManager::PlaySellSfx);
+    PlayHook(HookList(Sound::Coin), sellAudio, &SFXManager::PlaySellSfx);
 }
 void TheTower::ShootAudio() {
-    PlayHook(hookClips_[2], shootAudio, &SFXManager::PlayTowerShootSfx);
+    PlayHook(HookList(Sound::Shot), shootAudio, &SFXManager::PlayTowerShootSfx);
 }
 void TheTower::TakeDamageAudio() {
-    PlayHook(hookClips_[3], takeDamageAudio, &SFXManager::PlayDamageSfx);
+    PlayHook(HookList(Sound::Hit), takeDamageAudio, &SFXManager::PlayDamageSfx);
 }
 void TheTower::EnemyDeathAudio() {
-    PlayHook(hookClips_[4], enemyDeathAudio, &SFXManager::PlayEnemyDeathSfx);
+    PlayHook(HookList(Sound::EnemyDeath), enemyDeathAudio, &SFXManager::PlayEnemyDeathSfx);
 }
 void TheTower::TowerDeathAudio() {
-    PlayHook(hookClips_[5], towerDeathAudio, &SFXManager::PlayTowerDeathSfx);
+    PlayHook(HookList(Sound::TowerDestroyed), towerDeathAudio, &SFXManager::PlayTowerDeathSfx);
 }
 void TheTower::ShockWaveAudio() {
-    PlayHook(hookClips_[6], shockWaveAudio, &SFXManager::PlayShockWaveSfx);
+    PlayHook(HookList(Sound::ShockWave), shockWaveAudio, &SFXManager::PlayShockWaveSfx);
 }

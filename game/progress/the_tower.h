@@ -3,6 +3,7 @@
 // its saving and its sound hooks.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "game/feedback/sound_presets.h"
 #include "game/progress/game_types.h"
 
 namespace engine {
@@ -195,7 +197,11 @@ class TheTower : public engine::Component {
 
     bool isInGame_ = false;
     TowerCombatSlot* combat_ = nullptr;
-    std::vector<std::shared_ptr<const engine::AudioClip>> hookClips_[7];  // one list per hook
+    // One list per sound hook, so a hook passes its clip without allocating.
+    std::array<std::vector<std::shared_ptr<const engine::AudioClip>>, kSoundCount> hookClips_;
+    std::vector<std::shared_ptr<const engine::AudioClip>>& HookList(Sound s) {
+        return hookClips_[size_t(s)];
+    }
     bool isSaving = false;
     bool hasBeenWarnedLocalSave = false;
 };

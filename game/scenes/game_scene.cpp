@@ -86,7 +86,7 @@ void BuildField(World& world) {
 
 void BuildSpawner(World& world) {
     SpawnManager& spawner = world.CreateObject("SpawnManager").AddComponent<SpawnManager>();
-    for (const auto& t : v::kEnemies) spawner.enemyPrefabs.emplace_back(t.prefab);
+    for (const auto& t : v::kEnemies) spawner.enemyPrefabs[size_t(t.type)] = t.prefab;
 }
 
 void RegisterEnemy(World& world, const v::EnemyTemplate& t) {

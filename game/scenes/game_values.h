@@ -27,7 +27,7 @@ struct EnemyTemplate {
     float size;  // body diameter, world units
     engine::Vec4 colour;
 };
-inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
+inline constexpr std::array<EnemyTemplate, kEnemyTypeCount> kEnemies{{
     // quick and weak: the bulk of a wave
     {EnemyType::Worm, "Worm", 0.4f, 0.75f, 0.008f, 11.0f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
     // an ordinary soldier
@@ -45,6 +45,15 @@ inline constexpr std::array<EnemyTemplate, 8> kEnemies{{
     // steady and patient
     {EnemyType::Keylogger, "Keylogger", 0.9f, 0.4f, 0.0112f, 21.0f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
 }};
+// A row per enemy type, at the type's own index: the spawner picks a template by index.
+constexpr bool CoversEveryEnemyType() {
+    for (int i = 0; i < kEnemyTypeCount; ++i)
+        if (kEnemies[size_t(i)].type != EnemyType(i) ||
+            kEnemies[size_t(i)].prefab != kEnemyTypeNames[size_t(i)])
+            return false;
+    return true;
+}
+static_assert(CoversEveryEnemyType(), "kEnemies needs one row per EnemyType, in its order");
 inline constexpr float kEnemyColliderRadius = 0.5f;
 inline constexpr std::string_view kEnemyLayer = "Enemy";
 inline constexpr std::string_view kEnemyTag = "Enemy";

@@ -3,7 +3,7 @@
 // options dialog and the HubManager that binds them. Values come from hub_values.h and the
 // mission HUD's look from game_hud_values.h.
 //
-// Names others rely on: the stations "MissionTerminal", "TowerConsole", "LootVault",
+// Names the simulator and the tests rely on: the stations "MissionTerminal", "TowerConsole", "LootVault",
 // "ResearchLab", "AbilityBay"; the mission menu's buttons "Start_Easy" ... "Start_Insane"
 // (captions "Easy", "Medium", "Hard", "Insane") and "ResetWaveButton" ("Reset Wave"); the
 // tower rows "TowerStatRow_<Stat>" with "LevelUpButton", the loot rows "LootMenuRow_<Loot>"
@@ -35,7 +35,7 @@
 namespace scenes {
 
 // hub_set.cpp: the set and the stations, in hub_values::kStations order.
-std::array<HubObject*, 5> BuildHubSet(engine::World& world);
+std::array<HubObject*, hub_values::kStationCount> BuildHubSet(engine::World& world);
 
 namespace {
 
@@ -296,7 +296,7 @@ void BuildHub(engine::Engine& engine) {
     overview.transform.localPosition = frame.camera->transform.localPosition;
     overview.transform.localRotation = frame.camera->transform.localRotation;
 
-    const std::array<HubObject*, 5> stations = BuildHubSet(world);
+    const std::array<HubObject*, v::kStationCount> stations = BuildHubSet(world);
 
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
     const Settings& settings = Settings::Of(world);
@@ -307,7 +307,7 @@ void BuildHub(engine::Engine& engine) {
     engine::Text& cornerBitcoin = BuildCorner(world, uiRoot, hub);
     BuildControls(world, uiRoot, hub);
 
-    std::array<Menu, 5> menus;
+    std::array<Menu, v::kStationCount> menus;
     for (size_t i = 0; i < menus.size(); ++i) {
         menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission);
         stations[i]->menu = menus[i].root;

@@ -43,63 +43,10 @@ Vec4 Dim(const Vec4& c, float f) {
     return {c.x * f, c.y * f, c.z * f, c.w};
 }
 
-// Local meshes are built about the station's centre; y = -h/2 is the ground.
-void MissionTerminalLook(World& w, GameObject& o, const v::Station& s) {
-    const float g = -s.size.y / 2;
-    Part(w, &o, "Desk", engine::MakeBox({2.4f, 1.1f, 1.3f}), s.colour, {0, g + 0.55f, 0});
-    Part(w, &o, "Keyboard", engine::MakeBox({1.8f, 0.06f, 0.5f}), Dim(s.accent, 0.6f),
-         {0, g + 1.13f, -0.3f});
-    Part(w, &o, "Screen", engine::MakeBox({2.4f, 1.3f, 0.12f}), s.accent, {0, g + 1.85f, 0.35f},
-         engine::EulerDegrees(-15, 0, 0));
-    Part(w, &o, "Frame", engine::MakeBox({2.6f, 1.45f, 0.1f}), Dim(s.colour, 0.7f),
-         {0, g + 1.85f, 0.45f}, engine::EulerDegrees(-15, 0, 0));
-}
-
-void TowerConsoleLook(World& w, GameObject& o, const v::Station& s) {
-    const float g = -s.size.y / 2;
-    Part(w, &o, "Pillar", engine::MakeCylinder(0.6f, 2.0f, 20), s.colour, {0, g + 1.0f, 0});
-    Part(w, &o, "Ring", engine::MakeCylinder(0.95f, 0.12f, 28), s.accent, {0, g + 1.6f, 0});
-    Part(w, &o, "Core", engine::MakeSphere(0.45f, 18, 12), s.accent, {0, g + 2.35f, 0});
-    Part(w, &o, "Base", engine::MakeCylinder(1.05f, 0.2f, 28), Dim(s.colour, 0.7f),
-         {0, g + 0.1f, 0});
-}
-
-void LootVaultLook(World& w, GameObject& o, const v::Station& s) {
-    const float g = -s.size.y / 2;
-    Part(w, &o, "Body", engine::MakeBox({3.0f, 2.8f, 3.0f}), s.colour, {0, g + 1.4f, 0});
-    Part(w, &o, "Door", engine::MakeCylinder(0.95f, 0.15f, 32), Dim(s.accent, 0.8f),
-         {0, g + 1.4f, -1.55f}, engine::EulerDegrees(90, 0, 0));
-    Part(w, &o, "Wheel", engine::MakeCylinder(0.3f, 0.2f, 16), s.accent, {0, g + 1.4f, -1.66f},
-         engine::EulerDegrees(90, 0, 0));
-    Part(w, &o, "Trim", engine::MakeBox({3.1f, 0.15f, 3.1f}), s.accent, {0, g + 2.75f, 0});
-}
-
-void ResearchLabLook(World& w, GameObject& o, const v::Station& s) {
-    const float g = -s.size.y / 2;
-    Part(w, &o, "Base", engine::MakeCylinder(1.6f, 1.2f, 28), s.colour, {0, g + 0.6f, 0});
-    Part(w, &o, "Dome", engine::MakeSphere(1.45f, 24, 14), Dim(s.accent, 0.75f), {0, g + 1.25f, 0});
-    Part(w, &o, "Antenna", engine::MakeCylinder(0.06f, 1.0f, 8), s.colour, {0, g + 3.0f, 0});
-    Part(w, &o, "Beacon", engine::MakeSphere(0.14f, 10, 6), s.accent, {0, g + 3.5f, 0});
-}
-
-void AbilityBayLook(World& w, GameObject& o, const v::Station& s) {
-    const float g = -s.size.y / 2;
-    Part(w, &o, "Pad", engine::MakeBox({4.0f, 0.3f, 2.8f}), s.colour, {0, g + 0.15f, 0});
-    Part(w, &o, "Stripe", engine::MakeBox({3.2f, 0.02f, 0.2f}), s.accent, {0, g + 0.31f, -0.8f});
-    Part(w, &o, "Launcher", engine::MakeBox({1.4f, 0.9f, 1.6f}), Dim(s.colour, 1.3f),
-         {0, g + 0.75f, 0.2f});
-    Part(w, &o, "Dish", engine::MakeSphere(0.7f, 18, 10), s.accent, {0, g + 1.6f, 0.2f});
-    for (float x : {-1.7f, 1.7f})
-        Part(w, &o, "Pylon", engine::MakeCylinder(0.12f, 2.2f, 10), Dim(s.colour, 1.4f),
-             {x, g + 1.1f, 1.1f});
-}
-
-using LookFn = void (*)(World&, GameObject&, const v::Station&);
-
 // The station turns its front (-Z) towards the overview camera; its viewpoint stands in front
 // of it and looks a little to its right, so the menu on the right of the screen leaves it seen.
-void BuildStation(World& world, const v::Station& s, LookFn look, HubObject& hub,
-                  GameObject& station, StationNames& labels) {
+void BuildStation(World& world, const v::Station& s, HubObject& hub, GameObject& station,
+                  StationNames& labels) {
     Vec3 toCamera = v::kOverviewPosition - s.position;
     toCamera.y = 0;
     toCamera = glm::normalize(toCamera);
@@ -109,7 +56,7 @@ void BuildStation(World& world, const v::Station& s, LookFn look, HubObject& hub
     auto& box = station.AddComponent<engine::BoxCollider>();
     box.size = s.size;
     box.isTrigger = false;  // found by the selection ray; no trigger contacts
-    look(world, station, s);
+    s.look(world, station, s);
 
     GameObject& waypoint = world.CreateObject(std::string(s.name) + "Waypoint");
     const Vec3 centre = station.transform.localPosition;
@@ -203,11 +150,9 @@ void BuildGrounds(World& world) {
 }  // namespace
 
 // The set and its stations, in kStations order; the menus are the scene builder's.
-std::array<HubObject*, 5> BuildHubSet(World& world) {
+std::array<HubObject*, v::kStationCount> BuildHubSet(World& world) {
     BuildGrounds(world);
-    const LookFn looks[] = {MissionTerminalLook, TowerConsoleLook, LootVaultLook, ResearchLabLook,
-                            AbilityBayLook};
-    std::array<HubObject*, 5> out{};
+    std::array<HubObject*, v::kStationCount> out{};
     StationNames& names = world.CreateObject("StationNames").AddComponent<StationNames>();
     for (size_t i = 0; i < out.size(); ++i) {
         const v::Station& s = *v::kStations[i];
@@ -215,10 +160,71 @@ std::array<HubObject*, 5> BuildHubSet(World& world) {
         // The tower console also shows the balance when it opens.
         HubObject& hub = s.name == v::kTowerConsole.name ? o.AddComponent<HubObjectTowerStat>()
                                                          : o.AddComponent<HubObject>();
-        BuildStation(world, s, looks[i], hub, o, names);
+        BuildStation(world, s, hub, o, names);
         out[i] = &hub;
     }
     return out;
 }
 
 }  // namespace scenes
+
+// The stations' bodies, named by their rows in the values.
+namespace hub_values {
+
+using engine::GameObject;
+using engine::Vec4;
+using engine::World;
+using scenes::Dim;
+using scenes::Part;
+
+void MissionTerminalLook(World& w, GameObject& o, const Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Desk", engine::MakeBox({2.4f, 1.1f, 1.3f}), s.colour, {0, g + 0.55f, 0});
+    Part(w, &o, "Keyboard", engine::MakeBox({1.8f, 0.06f, 0.5f}), Dim(s.accent, 0.6f),
+         {0, g + 1.13f, -0.3f});
+    Part(w, &o, "Screen", engine::MakeBox({2.4f, 1.3f, 0.12f}), s.accent, {0, g + 1.85f, 0.35f},
+         engine::EulerDegrees(-15, 0, 0));
+    Part(w, &o, "Frame", engine::MakeBox({2.6f, 1.45f, 0.1f}), Dim(s.colour, 0.7f),
+         {0, g + 1.85f, 0.45f}, engine::EulerDegrees(-15, 0, 0));
+}
+
+void TowerConsoleLook(World& w, GameObject& o, const Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Pillar", engine::MakeCylinder(0.6f, 2.0f, 20), s.colour, {0, g + 1.0f, 0});
+    Part(w, &o, "Ring", engine::MakeCylinder(0.95f, 0.12f, 28), s.accent, {0, g + 1.6f, 0});
+    Part(w, &o, "Core", engine::MakeSphere(0.45f, 18, 12), s.accent, {0, g + 2.35f, 0});
+    Part(w, &o, "Base", engine::MakeCylinder(1.05f, 0.2f, 28), Dim(s.colour, 0.7f),
+         {0, g + 0.1f, 0});
+}
+
+void LootVaultLook(World& w, GameObject& o, const Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Body", engine::MakeBox({3.0f, 2.8f, 3.0f}), s.colour, {0, g + 1.4f, 0});
+    Part(w, &o, "Door", engine::MakeCylinder(0.95f, 0.15f, 32), Dim(s.accent, 0.8f),
+         {0, g + 1.4f, -1.55f}, engine::EulerDegrees(90, 0, 0));
+    Part(w, &o, "Wheel", engine::MakeCylinder(0.3f, 0.2f, 16), s.accent, {0, g + 1.4f, -1.66f},
+         engine::EulerDegrees(90, 0, 0));
+    Part(w, &o, "Trim", engine::MakeBox({3.1f, 0.15f, 3.1f}), s.accent, {0, g + 2.75f, 0});
+}
+
+void ResearchLabLook(World& w, GameObject& o, const Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Base", engine::MakeCylinder(1.6f, 1.2f, 28), s.colour, {0, g + 0.6f, 0});
+    Part(w, &o, "Dome", engine::MakeSphere(1.45f, 24, 14), Dim(s.accent, 0.75f), {0, g + 1.25f, 0});
+    Part(w, &o, "Antenna", engine::MakeCylinder(0.06f, 1.0f, 8), s.colour, {0, g + 3.0f, 0});
+    Part(w, &o, "Beacon", engine::MakeSphere(0.14f, 10, 6), s.accent, {0, g + 3.5f, 0});
+}
+
+void AbilityBayLook(World& w, GameObject& o, const Station& s) {
+    const float g = -s.size.y / 2;
+    Part(w, &o, "Pad", engine::MakeBox({4.0f, 0.3f, 2.8f}), s.colour, {0, g + 0.15f, 0});
+    Part(w, &o, "Stripe", engine::MakeBox({3.2f, 0.02f, 0.2f}), s.accent, {0, g + 0.31f, -0.8f});
+    Part(w, &o, "Launcher", engine::MakeBox({1.4f, 0.9f, 1.6f}), Dim(s.colour, 1.3f),
+         {0, g + 0.75f, 0.2f});
+    Part(w, &o, "Dish", engine::MakeSphere(0.7f, 18, 10), s.accent, {0, g + 1.6f, 0.2f});
+    for (float x : {-1.7f, 1.7f})
+        Part(w, &o, "Pylon", engine::MakeCylinder(0.12f, 2.2f, 10), Dim(s.colour, 1.4f),
+             {x, g + 1.1f, 1.1f});
+}
+
+}  // namespace hub_values

@@ -4,10 +4,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <tuple>
 
 #include "engine/core/math.h"
 #include "engine/ui/color.h"
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
 
 namespace hub_values {
 
@@ -24,43 +31,56 @@ inline constexpr float kViewpointSideLook = 3.6f;
 
 // A selectable station of the hub set. Its object stands at the centre of its box collider,
 // which is the point a tap must hit (and the point ScreenPointOf projects).
+struct Station;
+// Builds a station's body under its object; meshes stand about the centre, y = -size.y/2 the
+// ground. Defined with the hub set.
+using StationLook = void (*)(engine::World&, engine::GameObject&, const Station&);
+void MissionTerminalLook(engine::World&, engine::GameObject&, const Station&);
+void TowerConsoleLook(engine::World&, engine::GameObject&, const Station&);
+void LootVaultLook(engine::World&, engine::GameObject&, const Station&);
+void ResearchLabLook(engine::World&, engine::GameObject&, const Station&);
+void AbilityBayLook(engine::World&, engine::GameObject&, const Station&);
+
 struct Station {
-    std::string_view name;  // object name: the simulator and the lead rely on it
+    std::string_view name;  // object name: the simulator and the tests find it by it
     std::string_view menuName;
     std::string_view title;
     engine::Vec3 position;  // on the ground
     engine::Vec3 size;      // the collider box
     engine::Vec4 colour;    // body colour
     engine::Vec4 accent;    // screens, lights, trims
+    StationLook look;
 };
 
 inline constexpr std::string_view kHubObjectLayer = "HubObject";
 
-inline const Station kMissionTerminal{"MissionTerminal",      "MissionMenu",
-                                      "Mission Control",      {-6, 0, -2},
-                                      {2.6f, 2.6f, 1.6f},     {0.20f, 0.26f, 0.36f, 1},
-                                      {0.16f, 0.67f, 1.0f, 1}};
-inline const Station kTowerConsole{"TowerConsole",          "TowerMenu",
-                                   "Firewall Upgrades",     {6, 0, -2},
-                                   {2.2f, 2.8f, 1.6f},      {0.22f, 0.24f, 0.30f, 1},
-                                   {0.16f, 0.75f, 0.43f, 1}};
+inline const Station kMissionTerminal{"MissionTerminal",       "MissionMenu",
+                                      "Mission Control",       {-6, 0, -2},
+                                      {2.6f, 2.6f, 1.6f},      {0.20f, 0.26f, 0.36f, 1},
+                                      {0.16f, 0.67f, 1.0f, 1}, &MissionTerminalLook};
+inline const Station kTowerConsole{"TowerConsole",           "TowerMenu",
+                                   "Firewall Upgrades",      {6, 0, -2},
+                                   {2.2f, 2.8f, 1.6f},       {0.22f, 0.24f, 0.30f, 1},
+                                   {0.16f, 0.75f, 0.43f, 1}, &TowerConsoleLook};
 inline const Station kLootVault{"LootVault",
                                 "LootMenu",
                                 "Data Vault",
                                 {8, 0, 6},
                                 {3.2f, 3.0f, 3.2f},
                                 {0.30f, 0.30f, 0.34f, 1},
-                                {0.94f, 0.67f, 0.16f, 1}};
+                                {0.94f, 0.67f, 0.16f, 1},
+                                &LootVaultLook};
 inline const Station kResearchLab{
-    "ResearchLab",      "ResearchMenu",           "Research Lab",         {-8, 0, 6},
-    {3.4f, 3.4f, 3.4f}, {0.24f, 0.28f, 0.40f, 1}, {0.60f, 0.45f, 1.0f, 1}};
+    "ResearchLab",      "ResearchMenu",           "Research Lab",          {-8, 0, 6},
+    {3.4f, 3.4f, 3.4f}, {0.24f, 0.28f, 0.40f, 1}, {0.60f, 0.45f, 1.0f, 1}, &ResearchLabLook};
 inline const Station kAbilityBay{"AbilityBay",
                                  "AbilityMenu",
                                  "Ability Bay",
                                  {0, 0, 11},
                                  {4.2f, 2.6f, 3.0f},
                                  {0.26f, 0.22f, 0.24f, 1},
-                                 {0.86f, 0.27f, 0.24f, 1}};
+                                 {0.86f, 0.27f, 0.24f, 1},
+                                 &AbilityBayLook};
 // The floating name above each station: world units above its top, world units per
 // reference unit, the label's rect and font.
 inline constexpr float kStationLabelLift = 0.45f;
@@ -71,8 +91,9 @@ inline constexpr float kStationLabelFont = 34;
 inline const engine::Color kStationLabelPlate{0.03f, 0.05f, 0.09f, 0.72f};
 
 // In the order of their menus.
-inline const std::array<const Station*, 5> kStations{&kMissionTerminal, &kTowerConsole, &kLootVault,
-                                                     &kResearchLab, &kAbilityBay};
+inline const std::array kStations{&kMissionTerminal, &kTowerConsole, &kLootVault, &kResearchLab,
+                                  &kAbilityBay};
+inline constexpr size_t kStationCount = std::tuple_size_v<decltype(kStations)>;
 
 // The set around them.
 inline constexpr float kGroundSize = 60;

@@ -9,7 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/research_container.h"
 #include "game/economy/research_manager.h"
-#include "game/economy/stat_tables.h"
+#include "game/economy/research_table.h"
 #include "game/economy/stats_helper.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
@@ -22,24 +22,6 @@ namespace v = hud_values;
 using engine::GameObject;
 using engine::TextAlign;
 using engine::Vec2;
-
-struct ResearchLook {
-    std::string_view title;   // the row's heading
-    std::string_view effect;  // what the research does, for one that raises no loot price
-    std::string_view icon;
-};
-
-// One entry per Research, in enumeration order. Icons differ from the loot kinds' icons, so a
-// row's research never looks like one of its costs.
-constexpr std::array<ResearchLook, kResearchCount> kLooks{{
-    {"Pwned", "", "skull"},
-    {"Snoop", "", "range"},
-    {"Logged", "", "warning"},
-    {"Harvest", "", "piggy"},
-    {"Brute Force", "", "attack"},
-    {"Shot Upgrade", "Upgraded shots", "crit"},
-    {"Shock Wave", "Shock wave ability", "speed"},
-}};
 
 constexpr float kRowGap = 8;  // between rows, reference units
 constexpr float kTitleFont = 28;
@@ -57,8 +39,8 @@ constexpr float kTextLeft = 0.085f, kTimeLeft = 0.309f, kBarLeft = 0.463f, kCost
                 kButtonLeft = 0.824f;
 
 // "Loot value +20%" from the research's price bonus, so the figure is written once.
-std::string EffectLine(Research research, const ResearchLook& look) {
-    const float bonus = LootPriceBonus(research);
+std::string EffectLine(const ResearchRow& look) {
+    const float bonus = look.lootPriceBonus;
     if (bonus <= 0) return std::string(look.effect);
     return "Loot value +" + std::to_string(std::lround(double(bonus) * 100)) + "%";
 }
@@ -85,7 +67,7 @@ GameObject& IconLine(engine::World& world, GameObject& parent, std::string name,
 // then the cost labels and the started panel's label.
 void BuildRow(engine::World& world, GameObject& parent, Research research) {
     const size_t i = size_t(Index(research));
-    const ResearchLook& look = kLooks[i];
+    const ResearchRow& look = kResearchRows[i];
     const float top = 1 - float(i) / float(kResearchCount);
     const float bottom = 1 - float(i + 1) / float(kResearchCount);
     std::string name("ResearchRow_");
@@ -102,7 +84,7 @@ void BuildRow(engine::World& world, GameObject& parent, Research research) {
               kTitleFont, {1, 1, 1, 1}, TextAlign::Left);
     MakeLabel(world, row, "Time", Box(kTimeLeft, kBarLeft, 0.05f, 0.5f), "", kTimeFont,
               {1, 1, 1, 1}, TextAlign::Left);
-    MakeLabel(world, row, "Effect", Box(kTextLeft, kTimeLeft, 0, 0.5f), EffectLine(research, look),
+    MakeLabel(world, row, "Effect", Box(kTextLeft, kTimeLeft, 0, 0.5f), EffectLine(look),
               kSmallFont, v::kCaption, TextAlign::Left);
     MakeLabel(world, row, "ProgressCaption", Box(kBarLeft, kCostLeft, 0.6f, 1, {6, 0}), "Progress",
               kSmallFont, v::kCaption, TextAlign::Left);

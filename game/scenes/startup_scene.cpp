@@ -2,15 +2,16 @@
 // and the advert controller; the sound-effect player; the pop-up; the advert overlay. Loads
 // "Menu" once the tower has started.
 #include "engine/audio/audio_source.h"
-#include "engine/audio/synth.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
+#include "game/economy/research_table.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/feedback/sfx_manager.h"
+#include "game/feedback/sound_presets.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/advert_widgets.h"
 #include "game/scenes/scenes.h"
@@ -44,13 +45,13 @@ void BuildTowerObject(engine::World& world) {
     // Created first, so the tower starts first and its step runs first in every step.
     GameObject& o = world.CreateObject("Tower");
     TheTower& tower = o.AddComponent<TheTower>();
-    tower.btnSelectAudio = engine::SynthClick();
-    tower.sellAudio = engine::SynthCoin();
-    tower.shootAudio = engine::SynthShot();
-    tower.takeDamageAudio = engine::SynthHit();
-    tower.enemyDeathAudio = engine::SynthEnemyDeath();
-    tower.towerDeathAudio = engine::SynthTowerDestroyed();
-    tower.shockWaveAudio = engine::SynthShockWave();
+    tower.btnSelectAudio = SoundClip(Sound::Click);
+    tower.sellAudio = SoundClip(Sound::Coin);
+    tower.shootAudio = SoundClip(Sound::Shot);
+    tower.takeDamageAudio = SoundClip(Sound::Hit);
+    tower.enemyDeathAudio = SoundClip(Sound::EnemyDeath);
+    tower.towerDeathAudio = SoundClip(Sound::TowerDestroyed);
+    tower.shockWaveAudio = SoundClip(Sound::ShockWave);
     tower.impactParticle = "ImpactParticle";
     tower.towerMat = "Tower";
     tower.projectilePrefab1 = "Projectile";
@@ -61,7 +62,7 @@ void BuildTowerObject(engine::World& world) {
                          "debit", "credit", "piggy", "bank"};
 
     auto& research = o.AddComponent<ResearchManager>();
-    research.researchInfo.assign(v::kResearch.begin(), v::kResearch.end());
+    for (const ResearchRow& row : kResearchRows) research.researchInfo.push_back(row.info);
 
     auto& morale = AddAbility<BoostMorale>(o, Ability::BoostMorale);
     morale.damageModifier = v::kMoraleDamageModifier;
@@ -100,7 +101,7 @@ void BuildSoundPlayer(engine::World& world) {
     sfx.GameMusic = source("GameMusic", v::kMusicVolume);
     sfx.GameMusic->loop = true;
     sfx.GameMusic->playOnAwake = true;
-    sfx.GameMusic->clip = engine::SynthMusicLoop();
+    sfx.GameMusic->clip = SoundClip(Sound::MusicLoop);
     sfx.lowPitchRange = v::kLowPitch;
     sfx.highPitchRange = v::kHighPitch;
 }

@@ -4,22 +4,9 @@
 #include <array>
 
 #include "engine/ui/color.h"
-#include "game/economy/research_manager.h"
 #include "game/progress/game_types.h"
 
 namespace startup_values {
-
-// Research: minutes for the first, hours for the last; each also asks for stolen data.
-inline const std::array<ResearchInfo, 7> kResearch{{
-    // research, bitcoin, ethereum, loot units, loot kind, seconds of play time
-    {Research::Pwned, 2000, 0, 10, Loot::Emails, 5 * 60},
-    {Research::Snoop, 8000, 0, 15, Loot::IpAddresses, 15 * 60},
-    {Research::Logged, 25000, 1, 20, Loot::Passwords, 30 * 60},
-    {Research::Harvest, 75000, 3, 20, Loot::Passports, 60 * 60},
-    {Research::BruteForce, 200000, 5, 25, Loot::DriversLicenses, 2 * 60 * 60},
-    {Research::ShotUpgrade, 500000, 10, 25, Loot::DebitCards, 3 * 60 * 60},
-    {Research::ShockWave, 1000000, 20, 30, Loot::CreditCards, 4 * 60 * 60},
-}};
 
 struct AbilityValues {
     Ability ability;

@@ -18,7 +18,7 @@ class GlesMeshCache {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         size_t vertexCount = 0, triangleCount = 0;
-        std::weak_ptr<Mesh> mesh;  // tells a reused address from the mesh we uploaded
+        std::weak_ptr<Mesh> mesh;  // tells a reused address from the mesh uploaded
     };
 
     GlesMeshCache() = default;

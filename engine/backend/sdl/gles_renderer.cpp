@@ -224,13 +224,10 @@ void GlesRenderer::Render(const World& world, Vec2 drawableSize) {
     ++frames_;
     drawCalls_ = 0;
     const QualitySettings quality = QualityForLevel(world.qualityLevel());
-    ParticleSystem::SetQualityScale(quality.particleScale);
 
-    // Render reads the world; it only keeps the cameras' aspect in step with the window.
+    // Render only reads the world: the step keeps the cameras' aspect in step with the screen.
     RenderSystem* render = world.Get<RenderSystem>();
-    Camera* camera = render ? Camera::Main(const_cast<World&>(world)) : nullptr;
-    if (render)
-        for (Camera* c : render->cameras()) c->aspect = float(w) / float(h);
+    Camera* camera = render ? Camera::Main(world) : nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

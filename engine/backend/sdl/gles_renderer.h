@@ -11,9 +11,10 @@
 //             batches draw in the order their first renderer comes.
 //   particles camera-facing soft round quads, blended, after the meshes
 //   UI        the widget trees on top, at full resolution (see gles_ui.h)
-//   quality   world.qualityLevel() picks the 3D pass's resolution scale and the particle
-//             budget every frame (see quality.h); multisampling is the window's, or, with
-//             SetTargetMultisampling, an offscreen multisampled target that follows the level
+//   quality   world.qualityLevel() picks the 3D pass's resolution scale every frame (see
+//             quality.h; the particle budget follows the level in the step); multisampling is
+//             the window's, or, with SetTargetMultisampling, an offscreen multisampled target
+//             that follows the level
 // The camera's view mirrors our left-handed world, so front faces are clockwise on screen.
 #pragma once
 

@@ -8,9 +8,7 @@
 
 #include "engine/backend/sdl/frame_clock.h"
 #include "engine/backend/sdl/gles_renderer.h"
-#include "engine/backend/sdl/quality.h"
 #include "engine/backend/sdl/sdl_platform.h"
-#include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
@@ -56,9 +54,6 @@ int RunWindowed(Engine& engine, SdlPlatform& platform) {
     while (!platform.QuitRequested()) {
         platform.PumpEvents();
         const int steps = clock.Advance(platform.RealTime());
-        // Before the steps, so particles emitted in them already keep to the level's budget.
-        ParticleSystem::SetQualityScale(
-            QualityForLevel(engine.world().qualityLevel()).particleScale);
         const double stepsStart = platform.RealTime();
         for (int i = 0; i < steps && !platform.QuitRequested(); ++i) engine.Step();
         if (platform.QuitRequested()) break;

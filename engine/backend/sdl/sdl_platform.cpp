@@ -4,7 +4,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
-#include "engine/audio/synth.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/backend/sdl/gles_renderer.h"
 #include "engine/backend/sdl/openal_sink.h"
 #include "engine/backend/sdl/quality.h"
@@ -139,7 +139,9 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
 
     if (options.audio && !offscreen_) {
         sink_ = std::make_unique<OpenAlSink>();
-        SynthMusicLoop()->Prefetch();  // the music is synthesised while the window opens
+        prefetched_ = options.prefetch;
+        for (const auto& clip : prefetched_)
+            if (clip) clip->Prefetch();
     }
     input_ = std::make_unique<SdlInputTranslator>();
     UpdateSizes();
@@ -164,7 +166,10 @@ void SdlPlatform::Close() {
     }
     renderer_.reset();
     sink_.reset();
-    SynthMusicLoop()->Settle();  // the music's worker ends before the platform does
+    // Their workers end before the platform does.
+    for (const auto& clip : prefetched_)
+        if (clip) clip->Settle();
+    prefetched_.clear();
     input_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

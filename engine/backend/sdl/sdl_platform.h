@@ -30,6 +30,7 @@ namespace engine {
 
 class GlesRenderer;
 class OpenAlSink;
+struct AudioClip;
 class SdlInputTranslator;
 
 struct SdlPlatformOptions {
@@ -40,6 +41,9 @@ struct SdlPlatformOptions {
     int quality = 3;          // the starting quality level: picks the window's multisampling
     bool audio = true;        // open the sound device (never offscreen)
     std::string cacheDir;     // where built data is kept between runs (the font atlas); empty: none
+    // Clips made on demand (a long music loop) whose samples are started while the window
+    // opens, when there is sound; Close waits for them.
+    std::vector<std::shared_ptr<const AudioClip>> prefetch;
 };
 
 class SdlPlatform : public Platform {
@@ -90,6 +94,7 @@ class SdlPlatform : public Platform {
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlesRenderer> renderer_;
     std::unique_ptr<OpenAlSink> sink_;
+    std::vector<std::shared_ptr<const AudioClip>> prefetched_;
     std::unique_ptr<SdlInputTranslator> input_;
     std::vector<InputEvent> queue_;
     size_t head_ = 0;  // next event PollEvent hands out

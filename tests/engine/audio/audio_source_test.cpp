@@ -10,6 +10,7 @@
 #include "engine/audio/audio_sink.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "tests/engine/core/step_world.h"
 
 namespace engine {
 namespace {
@@ -44,13 +45,7 @@ class AudioTest : public ::testing::Test {
         return world.CreateObject(name).AddComponent<AudioSource>(std::move(clip));
     }
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) {
-            world.time().Advance();
-            world.StartPending();
-            world.UpdateAll();
-            audio.Step(world.time().deltaTime);
-            world.FlushDestroys();
-        }
+        for (int i = 0; i < steps; ++i) enginetest::StepWorld(world, {.audio = &audio});
     }
 
     World world;

@@ -1,4 +1,4 @@
-// Synthesiser: the building blocks behave as their names say, and the presets sound right.
+// Synthesiser: the building blocks behave as their names say.
 #include "engine/audio/synth.h"
 
 #include <gtest/gtest.h>
@@ -131,101 +131,6 @@ TEST(Synth, MixingGrowsOrWraps) {
     EXPECT_EQ(Peak(quiet), 0);
     Normalize(dst, 0.5f);
     EXPECT_FLOAT_EQ(Peak(dst), 0.5f);
-}
-
-// ---------------------------------------------------------------- presets
-
-struct PresetCase {
-    const char* name;
-    std::shared_ptr<const AudioClip> (*build)();
-    float minSeconds, maxSeconds;
-};
-
-class SynthPreset : public ::testing::TestWithParam<PresetCase> {};
-
-TEST_P(SynthPreset, IsAudibleUnclippedAndOfItsLength) {
-    const auto clip = GetParam().build();
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip, GetParam().build());  // built once, shared
-    EXPECT_EQ(clip->sampleRate, kSynthRate);
-    EXPECT_FALSE(clip->name.empty());
-    EXPECT_GE(clip->length(), GetParam().minSeconds);
-    EXPECT_LE(clip->length(), GetParam().maxSeconds);
-    for (float s : clip->samples) ASSERT_TRUE(std::isfinite(s));
-    EXPECT_LE(Peak(clip->samples), 1.0f);
-    EXPECT_GT(Peak(clip->samples), 0.2f);
-    EXPECT_GT(Rms(clip->samples), 0.05f);
-    // Starts and ends at rest: no click when a voice starts or runs out.
-    EXPECT_LT(std::abs(clip->samples.front()), 0.01f);
-    EXPECT_LT(std::abs(clip->samples.back()), 0.01f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Effects, SynthPreset,
-                         ::testing::Values(PresetCase{"Click", SynthClick, 0.02f, 0.1f},
-                                           PresetCase{"Coin", SynthCoin, 0.3f, 0.8f},
-                                           PresetCase{"Shot", SynthShot, 0.1f, 0.4f},
-                                           PresetCase{"Hit", SynthHit, 0.15f, 0.5f},
-                                           PresetCase{"EnemyDeath", SynthEnemyDeath, 0.15f, 0.6f},
-                                           PresetCase{"TowerDestroyed", SynthTowerDestroyed, 1.3f,
-                                                      1.8f},
-                                           PresetCase{"ShockWave", SynthShockWave, 0.6f, 1.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SynthPresets, HaveDistinctNames) {
-    std::set<std::string> names;
-    for (auto build : {SynthClick, SynthCoin, SynthShot, SynthHit, SynthEnemyDeath,
-                       SynthTowerDestroyed, SynthShockWave, SynthMusicLoop})
-        names.insert(build()->name);
-    EXPECT_EQ(names.size(), 8u);
-}
-
-// The dominant pitch moves as the effect says: first quarter against last quarter.
-TEST(SynthPresets, PitchMovesTheRightWay) {
-    struct Case {
-        const char* name;
-        std::shared_ptr<const AudioClip> (*build)();
-        double minRatio;  // first-quarter crossing rate over last-quarter
-        double maxRatio;
-    };
-    const Case cases[] = {
-        {"shot falls fast", SynthShot, 3, 1e9},
-        {"enemy death descends", SynthEnemyDeath, 2, 1e9},
-        {"tower destroyed falls", SynthTowerDestroyed, 4, 1e9},
-        {"coin rises a fourth", SynthCoin, 0, 1 / 1.15},
-    };
-    for (const Case& c : cases) {
-        const auto& s = c.build()->samples;
-        const size_t q = s.size() / 4;
-        const double ratio = CrossingRate(s, 0, q) / CrossingRate(s, s.size() - q, s.size());
-        EXPECT_GE(ratio, c.minRatio) << c.name;
-        EXPECT_LE(ratio, c.maxRatio) << c.name;
-    }
-}
-
-TEST(SynthPresets, ImpactsAreLow) {
-    // A thud and a rumble: the dominant energy sits low, unlike the zap.
-    EXPECT_LT(CrossingRate(SynthHit()->samples), 500);
-    EXPECT_LT(CrossingRate(SynthTowerDestroyed()->samples), 800);
-    EXPECT_GT(CrossingRate(SynthShot()->samples), 1500);
-}
-
-TEST(SynthPresets, MusicIsAQuietSeamlessLoop) {
-    const auto music = SynthMusicLoop();
-    // Its length is known before anything is synthesised; the samples come on demand.
-    EXPECT_GE(music->length(), 8);
-    EXPECT_LE(music->length(), 16);
-    EXPECT_FALSE(music->synthesised());
-    const auto& s = music->Samples();
-    EXPECT_TRUE(music->synthesised());
-    EXPECT_EQ(s.size(), size_t(std::lround(music->length() * float(music->sampleRate))));
-    EXPECT_LE(Peak(s), 0.5f);
-    EXPECT_GT(Rms(s), 0.02f);
-    // Wrapping from the last sample to the first is no bigger a step than any inside.
-    EXPECT_LE(std::abs(s.front() - s.back()), MaxStep(s));
-    // Sound all the way through: no silent stretch of a quarter second.
-    const size_t window = kSynthRate / 4;
-    for (size_t at = 0; at + window <= s.size(); at += window)
-        EXPECT_GT(Rms(std::span<const float>(s).subspan(at, window)), 0.01f) << at;
 }
 
 }  // namespace

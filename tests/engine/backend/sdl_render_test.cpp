@@ -154,7 +154,7 @@ bool Near(Rgb c, Rgb want, int tolerance = 3) {
 }
 const Rgb kClearRgb{26, 51, 102};  // SdlScene::kClear in bytes
 
-// The scene the brief of every window test starts from: a red box in front of the camera,
+// The scene every window test starts from: a red box in front of the camera,
 // lit from the camera's side, a white image in the top-left corner and a text.
 struct SdlRender : SdlScene {
     void Build() {
@@ -358,14 +358,13 @@ TEST_F(SdlRender, MeshesUploadOnceAndAgainWhenTheirVertexCountChanges) {
 }
 
 // Every level still draws the scene; the low ones through the reduced-resolution target.
-TEST_F(SdlRender, QualityLevelsChangeTheSceneResolutionAndParticleBudget) {
+TEST_F(SdlRender, QualityLevelsChangeTheSceneResolution) {
     struct Case {
         int level;
         Vec2 scenePixels;
-        float particleScale;
     };
-    for (const Case& c : {Case{0, {160, 90}, 0.25f}, Case{1, {240, 135}, 0.5f},
-                          Case{3, {320, 180}, 1.0f}, Case{5, {320, 180}, 1.0f}}) {
+    for (const Case& c :
+         {Case{0, {160, 90}}, Case{1, {240, 135}}, Case{3, {320, 180}}, Case{5, {320, 180}}}) {
         SCOPED_TRACE(c.level);
         engine_ = std::make_unique<engine::Engine>(platform_);
         AddCamera();
@@ -376,12 +375,10 @@ TEST_F(SdlRender, QualityLevelsChangeTheSceneResolutionAndParticleBudget) {
         world().SetQualityLevel(c.level);
         const Frame f = Render();
         EXPECT_EQ(platform_.renderer()->lastScenePixels(), c.scenePixels);
-        EXPECT_FLOAT_EQ(engine::ParticleSystem::QualityScale(), c.particleScale);
         EXPECT_TRUE(Reddish(f.At(160, 90)));
         EXPECT_TRUE(Near(f.At(300, 20), kClearRgb));
         EXPECT_TRUE(Near(f.At(10, 10), {255, 255, 255}, 1));
     }
-    engine::ParticleSystem::SetQualityScale(1);
 }
 
 // Multisampling is real: a slanted red edge over the blue background leaves blended pixels.

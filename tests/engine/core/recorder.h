@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "tests/engine/core/step_world.h"
 
 namespace enginetest {
 
@@ -22,15 +23,5 @@ struct Recorder : engine::Component {
     void Add(const std::string& what) { log_.push_back(gameObject().name + "." + what); }
     std::vector<std::string>& log_;
 };
-
-// One step of a bare world, in the runtime's order, without input, physics or scenes.
-inline void StepWorld(engine::World& w) {
-    w.time().Advance();
-    w.AwakePending();
-    w.StartPending();
-    w.UpdateAll();
-    w.RunRoutines();
-    w.FlushDestroys();
-}
 
 }  // namespace enginetest

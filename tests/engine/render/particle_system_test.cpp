@@ -5,30 +5,21 @@
 
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
+#include "tests/engine/core/step_world.h"
 
 namespace engine {
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
   protected:
-    void TearDown() override { ParticleSystem::SetQualityScale(1); }
-
     ParticleSystem& Make(const EmitterSettings& s) {
         world.BeginBuild();
         auto& ps = world.CreateObject("fx").AddComponent<ParticleSystem>(s);
         world.EndBuild();
         return ps;
     }
-    // The parts of one runtime step that matter here.
     void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) {
-            world.time().Advance();
-            world.StartPending();
-            world.UpdateAll();
-            world.RunRoutines();
-            rs.Step(world.time().deltaTime);
-            world.FlushDestroys();
-        }
+        for (int i = 0; i < steps; ++i) enginetest::StepWorld(world, {.render = &rs});
     }
 
     World world;
@@ -126,13 +117,15 @@ TEST_F(ParticleSystemTest, BufferIsFixedAndScaledByQuality) {
         EXPECT_EQ(ps.particles().data(), buffer);
     }
 
-    ParticleSystem::SetQualityScale(0.25f);
+    // The budget follows the world's own quality level.
+    world.SetQualityLevel(0);
     EXPECT_EQ(ps.capacity(), 10);
     Step();
     EXPECT_EQ(ps.particleCount(), 10);
-    ParticleSystem::SetQualityScale(0);
-    Step();
-    EXPECT_EQ(ps.particleCount(), 0);
+    world.SetQualityLevel(1);
+    Step(30);
+    EXPECT_EQ(ps.particleCount(), 20);
+    EXPECT_EQ(ps.particles().data(), buffer);  // shrinking and growing back keeps the buffer
 }
 
 TEST_F(ParticleSystemTest, SwitchedOffSystemsAreClearedAndNotSimulated) {

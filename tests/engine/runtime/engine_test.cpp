@@ -117,7 +117,7 @@ TEST_F(Fixture, QuitSendsTheHookOnce) {
     EXPECT_EQ(log, std::vector<std::string>{"quit"});
 }
 
-// The UI is laid out when someone reads it, at most once per step, never by the step itself.
+// The UI is laid out when it is read, at most once per step, never by the step itself.
 TEST_F(Fixture, UiIsLaidOutOnlyWhenReadAndOncePerStep) {
     auto& canvas = engine.world().CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();

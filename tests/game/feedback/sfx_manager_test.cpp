@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/synth.h"
 #include "game/feedback/sfx_manager.h"
+#include "game/feedback/sound_presets.h"
 #include "tests/game/game_fixture.h"
 
 using gametest::GameFixture;
@@ -91,9 +92,9 @@ TEST_F(SFXManagerTest, MusicPlaysHeadlessWithoutBeingSynthesised) {
     engine.RunSteps(30);
     const auto& plays = engine.audio().plays();
     EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const engine::PlayRecord& p) {
-        return p.clip == engine::SynthMusicLoop()->name;
+        return p.clip == SoundClip(Sound::MusicLoop)->name;
     }));
-    EXPECT_GT(engine::SynthMusicLoop()->length(), 0);
-    EXPECT_FALSE(engine::SynthMusicLoop()->synthesised());
+    EXPECT_GT(SoundClip(Sound::MusicLoop)->length(), 0);
+    EXPECT_FALSE(SoundClip(Sound::MusicLoop)->synthesised());
 }
 }  // namespace gametest

@@ -19,7 +19,6 @@ TEST_F(GameScene, HoldsFivePadsEveryTemplateAndTheDirectorsPanels) {
         }
     EXPECT_EQ(pads, 5);
 
-    ASSERT_EQ(spawner().enemyPrefabs.size(), size_t(kEnemyTypeCount));
     for (const std::string& name : spawner().enemyPrefabs)
         EXPECT_TRUE(world().HasPrefab(name)) << name;
     for (const std::string& name : {tower().projectilePrefab1, tower().projectilePrefab2})

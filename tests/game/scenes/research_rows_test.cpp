@@ -442,7 +442,7 @@ TEST_F(ResearchRows, AStartOrALoadElsewhereShowsAtOnce) {
     ResearchContainer& snoop = Row(Research::Snoop);
     ASSERT_EQ(Text(snoop, 6), "Start");
 
-    // The record changed by someone else: the next step shows the run.
+    // The record changed outside the row: the next step shows the run.
     Started(Research::Snoop) = float(tower().TotalPlaytime());
     engine.Step();
     EXPECT_EQ(Text(snoop, 6), "In Progress..");

@@ -2,6 +2,8 @@
 // menu is open, the back button's release, and the selection ray's reach.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_system.h"
@@ -45,6 +47,39 @@ TEST_F(HubSelection, EveryStationIsSelectableFromTheOverview) {
         EXPECT_TRUE(hub().backBtn->interactable);
         hub().DropMenu();
         engine.RunSteps(200);  // back at the overview
+    }
+}
+
+// Where the picture puts a point on a screen of this size: the camera's projection made with
+// the screen's own width over height, as the renderer draws it.
+engine::Vec2 DrawnAt(const engine::Camera& cam, engine::Vec2 screen, engine::Vec3 point) {
+    const glm::mat4 projection =
+        glm::translate(glm::mat4(1), engine::Vec3(cam.lensShift * 2.0f, 0)) *
+        glm::perspective(glm::radians(cam.fieldOfView), screen.x / screen.y, cam.nearClip,
+                         cam.farClip);
+    const glm::vec4 clip = projection * cam.ViewMatrix() * glm::vec4(point, 1);
+    const engine::Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    return {(ndc.x + 1) * 0.5f * screen.x, (1 - ndc.y) * 0.5f * screen.y};
+}
+
+TEST_F(HubSelection, ATapSelectsTheStationDrawnUnderItWhateverTheScreenShape) {
+    for (const engine::Vec2 screen : {engine::Vec2(1920, 1200), engine::Vec2(800, 600)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        platform.SetScreenSize(screen);
+        Arrive();
+        engine.RunSteps(200);  // the camera has settled on the overview
+        for (const char* name :
+             {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
+            SCOPED_TRACE(name);
+            const engine::Camera* cam = engine::Camera::Main(world());
+            ASSERT_NE(cam, nullptr);
+            const engine::Vec2 point = DrawnAt(*cam, screen, Object(name).transform.position());
+            ASSERT_FALSE(engine.ui().IsPointerOverWidget(point));
+            driver.Hold(point, 1);
+            EXPECT_EQ(hub().currentObject(), &Station(name));
+            hub().DropMenu();
+            engine.RunSteps(200);
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 // The game's sounds, built from the synthesiser's parts. Each preset is built once per run.
+#include "game/feedback/sound_presets.h"
+
+#include <array>
 #include <cmath>
 
 #include "engine/audio/synth.h"
 
-namespace engine {
+using namespace engine;
 
 namespace {
 
@@ -239,41 +242,25 @@ std::vector<float> BuildMusicLoop() {
     return out;
 }
 
-}  // namespace
-
-std::shared_ptr<const AudioClip> SynthClick() {
-    static const auto clip = BuildClick();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthCoin() {
-    static const auto clip = BuildCoin();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthShot() {
-    static const auto clip = BuildShot();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthHit() {
-    static const auto clip = BuildHit();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthEnemyDeath() {
-    static const auto clip = BuildEnemyDeath();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthTowerDestroyed() {
-    static const auto clip = BuildTowerDestroyed();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthShockWave() {
-    static const auto clip = BuildShockWave();
-    return clip;
-}
-std::shared_ptr<const AudioClip> SynthMusicLoop() {
+std::array<std::shared_ptr<const AudioClip>, kSoundCount> BuildAll() {
+    std::array<std::shared_ptr<const AudioClip>, kSoundCount> clips;
+    clips[size_t(Sound::Click)] = BuildClick();
+    clips[size_t(Sound::Coin)] = BuildCoin();
+    clips[size_t(Sound::Shot)] = BuildShot();
+    clips[size_t(Sound::Hit)] = BuildHit();
+    clips[size_t(Sound::EnemyDeath)] = BuildEnemyDeath();
+    clips[size_t(Sound::TowerDestroyed)] = BuildTowerDestroyed();
+    clips[size_t(Sound::ShockWave)] = BuildShockWave();
     // Twelve seconds of music are most of the synthesis: made on demand, on a worker thread,
     // so a run that never plays sound never makes them.
-    static const auto clip = MakeLazyClip("music_loop", kMusicFrames, kSynthRate, BuildMusicLoop);
-    return clip;
+    clips[size_t(Sound::MusicLoop)] =
+        MakeLazyClip("music_loop", kMusicFrames, kSynthRate, BuildMusicLoop);
+    return clips;
 }
 
-}  // namespace engine
+}  // namespace
+
+std::shared_ptr<const AudioClip> SoundClip(Sound sound) {
+    static const auto clips = BuildAll();
+    return clips[size_t(sound)];
+}
