@@ -3,14 +3,14 @@
 // options dialog and the HubManager that binds them. Values come from hub_values.h and the
 // mission HUD's look from game_hud_values.h.
 //
-// Names the simulator and the tests rely on: the stations "MissionTerminal", "TowerConsole", "LootVault",
-// "ResearchLab", "AbilityBay"; the mission menu's buttons "Start_Easy" ... "Start_Insane"
-// (captions "Easy", "Medium", "Hard", "Insane") and "ResetWaveButton" ("Reset Wave"); the
-// tower rows "TowerStatRow_<Stat>" with "LevelUpButton", the loot rows "LootMenuRow_<Loot>"
-// under "LootRows" with "SellButton", "ConvertDownButton", "ConvertUpButton"; the empty rects
-// "ResearchRows" and "AbilityRows" holding the research and ability rows; "BackButton" ("Back"),
-// "OptionButton" ("Options"), "LikeButton", "RateButton", and the dialog "OptionMenu" with
-// "MainMenuButton" ("Main Menu") and "CancelButton" ("Cancel").
+// Names the simulator and the tests rely on: the stations "MissionTerminal", "TowerConsole",
+// "LootVault", "ResearchLab", "AbilityBay"; the mission menu's buttons "Start_Easy" ...
+// "Start_Insane" (captions "Easy", "Medium", "Hard", "Insane") and "ResetWaveButton" ("Reset
+// Wave"); the tower rows "TowerStatRow_<Stat>" with "LevelUpButton", the loot rows
+// "LootMenuRow_<Loot>" under "LootRows" with "SellButton", "ConvertDownButton", "ConvertUpButton";
+// the empty rects "ResearchRows" and "AbilityRows" holding the research and ability rows;
+// "BackButton" ("Back"), "OptionButton" ("Options"), "LikeButton", "RateButton", and the dialog
+// "OptionMenu" with "MainMenuButton" ("Main Menu") and "CancelButton" ("Cancel").
 #include <array>
 #include <string>
 
