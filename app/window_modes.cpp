@@ -6,6 +6,8 @@
 #include "app/game_app.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "game/feedback/sound_presets.h"
+#include "game/mission/enemy.h"
+#include "game/mission/spawn_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/services/local_games_service.h"
 
@@ -45,6 +47,16 @@ int PlayHeadless(const Options& options, const std::string& dataDir) {
 
 #ifdef FD_HAVE_SDL_BACKEND
 
+namespace {
+// The frame-time overlay's game figure: the enemies walking the field now.
+std::string EnemiesOnTheField() {
+    int alive = 0;
+    if (const SpawnManager* spawner = SpawnManager::Instance)
+        for (const Enemy* e : spawner->enemiesPool()) alive += e->isAlive;
+    return std::to_string(alive) + " enemies";
+}
+}  // namespace
+
 int PlayWindowed(const Options& options, const std::string& dataDir) {
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions window;
@@ -62,7 +74,7 @@ int PlayWindowed(const Options& options, const std::string& dataDir) {
         if (!BootOrSay(game)) {
             status = 1;
         } else {
-            status = engine::RunWindowed(game.engine(), platform);
+            status = engine::RunWindowed(game.engine(), platform, EnemiesOnTheField);
             game.engine().Quit();  // saves; harmless when the window's close already did
         }
     }

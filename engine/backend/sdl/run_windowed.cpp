@@ -23,13 +23,14 @@ class FrameStats {
         frame_ += frame, steps_ += steps, submit_ += submit, ++frames_;
     }
     // The line to show, refreshed every half second.
-    const std::string& Line(double now, int drawCalls) {
+    const std::string& Line(double now, int drawCalls, const std::function<std::string()>& extra) {
         if (now - since_ >= 0.5 && frames_ > 0) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "%.2f ms/frame  steps %.2f ms  submit %.2f ms  %d draws",
                           1e3 * frame_ / frames_, 1e3 * steps_ / frames_, 1e3 * submit_ / frames_,
                           drawCalls);
             line_ = buf;
+            if (extra) line_ += "  " + extra();
             frame_ = steps_ = submit_ = 0;
             frames_ = 0;
             since_ = now;
@@ -45,7 +46,7 @@ class FrameStats {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, SdlPlatform& platform) {
+int RunWindowed(Engine& engine, SdlPlatform& platform, std::function<std::string()> overlayExtra) {
     FrameClock clock(platform.RealTime());
     FrameStats stats;
     if (const char* on = std::getenv("FD_FRAME_STATS"); on && std::string_view(on) == "1")
@@ -60,9 +61,10 @@ int RunWindowed(Engine& engine, SdlPlatform& platform) {
         GlesRenderer* renderer = platform.renderer();
         const double submitStart = platform.RealTime();
         if (renderer)
-            renderer->SetOverlay(platform.frameStats()
-                                     ? stats.Line(submitStart, renderer->lastDrawCalls())
-                                     : std::string());
+            renderer->SetOverlay(
+                platform.frameStats()
+                    ? stats.Line(submitStart, renderer->lastDrawCalls(), overlayExtra)
+                    : std::string());
         platform.Render(engine.world());
         const double submitEnd = platform.RealTime();
         platform.Present();

@@ -1,6 +1,9 @@
 // The window's main loop: fixed engine steps paced by real time, one render per frame.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace engine {
 
 class Engine;
@@ -12,6 +15,9 @@ class SdlPlatform;
 // (closing the window reaches the engine as a Quit event, whose Engine::Quit sets it).
 // Engine::Quit is the caller's job afterwards: it is harmless when it already ran, and
 // makes sure the quit hooks run when something else asked the platform to stop.
-int RunWindowed(Engine& engine, SdlPlatform& platform);
+// `overlayExtra`, when given, adds the game's own figures (such as the enemies on the field)
+// to the frame-time overlay; it is asked only while the overlay shows.
+int RunWindowed(Engine& engine, SdlPlatform& platform,
+                std::function<std::string()> overlayExtra = {});
 
 }  // namespace engine
