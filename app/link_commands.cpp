@@ -2,7 +2,6 @@
 #include "app/link_commands.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "app/games_service_choice.h"
@@ -10,6 +9,7 @@
 #include "engine/storage/file_io.h"
 #include "engine/storage/paths.h"
 #include "engine/storage/preference_store.h"
+#include "game/services/link_backup.h"
 #include "game/services/net_games_service.h"
 #include "game/services/settings.h"
 
@@ -32,15 +32,6 @@ std::unique_ptr<GamesService> NetService(const Options& options, const std::stri
                      "or games_service_url in settings.ini\n");
     }
     return service;
-}
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
 }
 
 }  // namespace
@@ -87,8 +78,8 @@ int LinkThisMachine(const Options& options, const std::string& dataDir) {
         return 1;
     }
     if (own.status == engine::StoreStatus::Ok && !own.value.empty()) {
-        backup = dataDir + "/progress-before-link-" + UtcStamp() + ".txt";
-        if (!engine::WriteFileAtomic(backup, own.value, &error)) {
+        backup = KeepProgressBeforeLink(dataDir, own.value, &error);
+        if (backup.empty()) {
             std::fprintf(stderr, "firewall-defence: cannot keep this machine's progress: %s\n",
                          error.c_str());
             return 1;

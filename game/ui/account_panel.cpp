@@ -1,7 +1,6 @@
 // The account panel: link codes, the code field, the backup of this machine's progress.
 #include "game/ui/account_panel.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/game_object.h"
@@ -14,20 +13,12 @@
 #include "engine/ui/text_field.h"
 #include "game/progress/the_tower.h"
 #include "game/services/games_service.h"
+#include "game/services/link_backup.h"
 
 namespace {
 
 constexpr const char* kLocalSaveKey = "SaveString";  // the tower's local copy
 constexpr size_t kCodeLength = 6;
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
-}
 
 }  // namespace
 
@@ -88,11 +79,10 @@ bool AccountPanel::KeepLocalCopy() {
     }
     const std::string text = prefs->GetString(kLocalSaveKey);
     if (text.empty()) return true;
-    const std::string file = (std::filesystem::path(prefs->path()).parent_path() /
-                              ("progress-before-link-" + UtcStamp() + ".txt"))
-                                 .string();
     std::string error;
-    if (!engine::WriteFileAtomic(file, text, &error)) {
+    const std::string file = KeepProgressBeforeLink(
+        std::filesystem::path(prefs->path()).parent_path().string(), text, &error);
+    if (file.empty()) {
         SetStatus("Linking stopped: this machine's progress could not be kept (" + error + ")");
         return false;
     }

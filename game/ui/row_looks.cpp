@@ -17,9 +17,21 @@ int Level(Stat stat) {
 }
 }  // namespace
 
-void StatAffordLook::Start() {
+void AffordLook::Start() {
     if (button) buttonColour_ = button->color;
     if (price) priceColour_ = price->color;
+}
+
+void AffordLook::Show(bool can) {
+    if (drawn_ && can == affordable_) return;
+    drawn_ = true;
+    affordable_ = can;
+    if (button) {
+        const float k = can ? 1.0f : dim;
+        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
+                         buttonColour_.a};
+    }
+    if (price) price->color = can ? priceColour_ : priceShort;
 }
 
 void StatAffordLook::Update() {
@@ -31,15 +43,7 @@ void StatAffordLook::Update() {
     const bool top = level >= stats->GetStatMaxLevel(stat);
     const bool can =
         top || int64_t(tower->Currencies[Index(Currency::Bitcoin)]) >= stats->GetPrice(level);
-    if (drawn_ && can == affordable_) return;
-    drawn_ = true;
-    affordable_ = can;
-    if (button) {
-        const float k = can ? 1.0f : dim;
-        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
-                         buttonColour_.a};
-    }
-    if (price) price->color = can ? priceColour_ : priceShort;
+    Show(can);
 }
 
 void StatPreview::Update() {
@@ -73,11 +77,6 @@ void QualityMarks::Update() {
     }
 }
 
-void AbilityAffordLook::Start() {
-    if (button) buttonColour_ = button->color;
-    if (price) priceColour_ = price->color;
-}
-
 void AbilityAffordLook::Update() {
     const TheTower* tower = TheTower::Instance;
     const BaseAbility* a =
@@ -86,13 +85,5 @@ void AbilityAffordLook::Update() {
     const size_t c = size_t(Index(a->currency));
     const bool can =
         a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
-    if (drawn_ && can == affordable_) return;
-    drawn_ = true;
-    affordable_ = can;
-    if (button) {
-        const float k = can ? 1.0f : dim;
-        button->color = {buttonColour_.r * k, buttonColour_.g * k, buttonColour_.b * k,
-                         buttonColour_.a};
-    }
-    if (price) price->color = can ? priceColour_ : priceShort;
+    Show(can);
 }

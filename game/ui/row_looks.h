@@ -16,25 +16,34 @@ class Image;
 class Text;
 }  // namespace engine
 
-// On a stat row: dims the buy button and reds its price while the Bitcoin balance is short
-// of the next level's price. The button stays pressable.
-class StatAffordLook : public engine::Component {
+// A purchase's look: dims the buy button and reds its price while the player is short of its
+// cost. The button stays pressable. Each row kind says what it costs.
+class AffordLook : public engine::Component {
   public:
-    Stat stat = Stat::Attack;
     engine::Image* button = nullptr;  // the buy button's background
     engine::Text* price = nullptr;    // its caption
     engine::Color priceShort = engine::Color::FromBytes(255, 110, 100);
     float dim = 0.45f;  // the background's brightness while unaffordable
 
     void Start() override;
-    void Update() override;
     bool affordable() const { return affordable_; }
+
+  protected:
+    void Show(bool can);  // redraws only on a change
 
   private:
     engine::Color buttonColour_{1, 1, 1, 1};
     engine::Color priceColour_{1, 1, 1, 1};
     bool affordable_ = true;
     bool drawn_ = false;
+};
+
+// On a stat row: the next level's price against the Bitcoin balance.
+class StatAffordLook : public AffordLook {
+  public:
+    Stat stat = Stat::Attack;
+
+    void Update() override;
 };
 
 // On a stat row: "→ value" of the next level beside the row's value label ("" at the top).
@@ -72,22 +81,10 @@ class QualityMarks : public engine::Component {
     void Update() override;
 };
 
-// On an ability row: like StatAffordLook, for the ability's cost in its own currency.
-class AbilityAffordLook : public engine::Component {
+// On an ability row: the ability's cost in its own currency.
+class AbilityAffordLook : public AffordLook {
   public:
     Ability ability = Ability::BoostMorale;
-    engine::Image* button = nullptr;
-    engine::Text* price = nullptr;
-    engine::Color priceShort = engine::Color::FromBytes(255, 110, 100);
-    float dim = 0.45f;
 
-    void Start() override;
     void Update() override;
-    bool affordable() const { return affordable_; }
-
-  private:
-    engine::Color buttonColour_{1, 1, 1, 1};
-    engine::Color priceColour_{1, 1, 1, 1};
-    bool affordable_ = true;
-    bool drawn_ = false;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/audio/signal_measures.h"
+
 #include <cmath>
 #include <functional>
 #include <set>
@@ -10,22 +12,8 @@
 namespace engine {
 namespace {
 
-// Zero crossings per second between two sample indices: twice the dominant frequency.
-double CrossingRate(std::span<const float> s, size_t from, size_t to, int rate = kSynthRate) {
-    int n = 0;
-    for (size_t i = from + 1; i < to; ++i)
-        if ((s[i - 1] < 0) != (s[i] < 0)) ++n;
-    return n / (double(to - from) / rate);
-}
-double CrossingRate(std::span<const float> s) {
-    return CrossingRate(s, 0, s.size());
-}
-
-float MaxStep(std::span<const float> s) {
-    float m = 0;
-    for (size_t i = 1; i < s.size(); ++i) m = std::max(m, std::abs(s[i] - s[i - 1]));
-    return m;
-}
+using audiotest::CrossingRate;
+using audiotest::MaxStep;
 
 // ---------------------------------------------------------------- building blocks
 
