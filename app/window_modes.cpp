@@ -19,6 +19,13 @@
 
 namespace app {
 
+std::string EnemiesOnTheField() {
+    int alive = 0;
+    if (const SpawnManager* spawner = SpawnManager::Instance)
+        for (const Enemy* e : spawner->enemiesPool()) alive += e->isAlive;
+    return std::to_string(alive) + " enemies";
+}
+
 namespace {
 bool BootOrSay(GameApp& game) {
     std::string error;
@@ -46,16 +53,6 @@ int PlayHeadless(const Options& options, const std::string& dataDir) {
 }
 
 #ifdef FD_HAVE_SDL_BACKEND
-
-namespace {
-// The frame-time overlay's game figure: the enemies walking the field now.
-std::string EnemiesOnTheField() {
-    int alive = 0;
-    if (const SpawnManager* spawner = SpawnManager::Instance)
-        for (const Enemy* e : spawner->enemiesPool()) alive += e->isAlive;
-    return std::to_string(alive) + " enemies";
-}
-}  // namespace
 
 int PlayWindowed(const Options& options, const std::string& dataDir) {
     engine::SdlPlatform platform;

@@ -11,6 +11,8 @@ namespace app {
 int PlayWindowed(const Options& options, const std::string& dataDir);
 // Renders options.scene (default "Game") offscreen after a second of play, writes the PNG.
 int TakeScreenshot(const Options& options, const std::string& dataDir);
+// The game's figure on the window's frame-time overlay: "N enemies" walking the field now.
+std::string EnemiesOnTheField();
 // The headless stand-in: steps the game for options.headlessSeconds and says so.
 int PlayHeadless(const Options& options, const std::string& dataDir);
 
