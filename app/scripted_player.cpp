@@ -10,7 +10,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/pop_up_manager.h"

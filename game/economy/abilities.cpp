@@ -8,7 +8,8 @@
 #include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
-#include "game/ui/ad_manager.h"
+
+RewardAdSlot* RewardAdSlot::Instance = nullptr;
 
 namespace {
 double Now() {
@@ -77,15 +78,15 @@ std::string BaseAbility::ToString() const {
 }
 
 void RewardAdBitcoin::Action() {
-    if (AdManager::Instance)
-        AdManager::Instance->ShowRewardAd(::Currency::Bitcoin);
+    if (RewardAdSlot::Instance)
+        RewardAdSlot::Instance->ShowRewardAd(::Currency::Bitcoin);
     else
         engine::Log::Warning("No advert controller: no rewarded advert for Bitcoin");
 }
 
 void RewardAdEthereum::Action() {
-    if (AdManager::Instance)
-        AdManager::Instance->ShowRewardAd(::Currency::Ethereum);
+    if (RewardAdSlot::Instance)
+        RewardAdSlot::Instance->ShowRewardAd(::Currency::Ethereum);
     else
         engine::Log::Warning("No advert controller: no rewarded advert for Ethereum");
 }

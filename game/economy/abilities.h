@@ -7,6 +7,17 @@
 #include "engine/core/component.h"
 #include "game/progress/game_types.h"
 
+// The rewarded advert belongs to the interface above the economy: its controller fills this
+// slot while it lives, so the reward abilities can ask for a video.
+class RewardAdSlot {
+  public:
+    static RewardAdSlot* Instance;
+    virtual void ShowRewardAd(::Currency curr) = 0;
+
+  protected:
+    ~RewardAdSlot() = default;
+};
+
 class BaseAbility : public engine::Component {
   public:
     Ability ability = Ability::BoostMorale;

@@ -12,6 +12,7 @@ StatsHelper* StatsHelper::Instance = nullptr;
 
 void StatsHelper::Awake() {
     Instance = this;
+    TheTower::StatsSlot = this;
     Tables();  // build the tables before anyone's start-up asks
     boostMorale = GetComponent<BoostMorale>();
     boostStamina = GetComponent<BoostStamina>();
@@ -19,6 +20,7 @@ void StatsHelper::Awake() {
 
 void StatsHelper::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (TheTower::StatsSlot == this) TheTower::StatsSlot = nullptr;
 }
 
 float StatsHelper::GetStatValue(Stat stat, int statLevel) const {

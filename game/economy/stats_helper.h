@@ -7,11 +7,12 @@
 
 #include "engine/core/component.h"
 #include "game/progress/game_types.h"
+#include "game/progress/the_tower.h"
 
 class BoostMorale;
 class BoostStamina;
 
-class StatsHelper : public engine::Component {
+class StatsHelper : public engine::Component, public TowerStatsSlot {
   public:
     static constexpr int MAX_SKILL_LEVEL = 200;
     static constexpr int MAX_WAVE_LEVEL = 500;
@@ -22,6 +23,7 @@ class StatsHelper : public engine::Component {
 
     // statLevel -1 reads the record's current level. The boosts raise what they boost.
     float GetStatValue(Stat stat, int statLevel = -1) const;
+    float FullHitpoints() const override { return GetStatValue(Stat::Firewall, -1); }
     int GetStatMaxLevel(Stat stat) const;
     int GetPrice(int levelIndex) const;
     float GetWaveDifficultyValue(int waveIndex) const;

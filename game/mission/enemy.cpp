@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/economy/formatting.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/combat_text_manager.h"
 #include "game/mission/explosion.h"

@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/hud_link.h"
 #include "game/mission/spawn_manager.h"

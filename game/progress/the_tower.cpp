@@ -4,7 +4,6 @@
 #include "engine/runtime/engine.h"
 #include "game/economy/ability_manager.h"
 #include "game/economy/research_manager.h"
-#include "game/economy/stats_helper.h"
 #include "game/feedback/hud_link.h"
 #include "game/feedback/sfx_manager.h"
 #include "game/progress/tower_body.h"
@@ -12,6 +11,7 @@
 #include "game/services/games_service.h"
 
 TheTower* TheTower::Instance = nullptr;
+const TowerStatsSlot* TheTower::StatsSlot = nullptr;
 RecordLoadListener* TheTower::loadListener = nullptr;
 
 double TheTower::TotalPlaytime() const {
@@ -35,7 +35,7 @@ void TheTower::Start() {
     ResearchTime.assign(kResearchCount, 0.0f);
     Abilities.assign(kAbilityCount, 0.0f);
     CreateTowerMesh();
-    if (StatsHelper::Instance) Hitpoint = StatsHelper::Instance->GetStatValue(Stat::Firewall, -1);
+    if (StatsSlot) Hitpoint = StatsSlot->FullHitpoints();
     if (AbilityManager::Instance) AbilityManager::Instance->Init();
     if (engine::Engine* engine = engine::Engine::Of(world())) engine->LoadScene("Menu");
 }

@@ -35,6 +35,16 @@ class TowerCombatSlot {
     ~TowerCombatSlot() = default;
 };
 
+// The stat formulas sit above the record: they fill this slot, so a fresh tower starts at the
+// full hit points of its level without the record knowing the formulas.
+class TowerStatsSlot {
+  public:
+    virtual float FullHitpoints() const = 0;
+
+  protected:
+    ~TowerStatsSlot() = default;
+};
+
 // What follows a load of the record outside the record and the economy: the open title
 // screen's orbit, which follows the tower's size.
 class RecordLoadListener {
@@ -112,6 +122,9 @@ class TheTower : public engine::Component {
     void SetCombat(TowerCombatSlot* combat) { combat_ = combat; }
     TowerCombatSlot* combat() const { return combat_; }
     // ---- end of combat ----
+
+    // The stat formulas, or none; filled on their awakening, cleared when they go.
+    static const TowerStatsSlot* StatsSlot;
 
     // ---- saving (the_tower_saving.cpp) ----
     // The save string of the record. Re-anchors the play time:

@@ -9,7 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/economy/ability_container.h"
 #include "game/economy/loot_container.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/stat_container.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/combat_text_manager.h"

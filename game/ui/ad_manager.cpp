@@ -34,6 +34,7 @@ int32_t AdManager::BitcoinReward(int highestStatLevel) {
 
 void AdManager::Start() {
     Instance = this;
+    RewardAdSlot::Instance = this;
     if (AdvertService* ads = AdvertService::Instance()) {
         ads->SetBannerPosition(BannerPosition::TopCenter);
         ads->Initialize(gameId, false);
@@ -43,6 +44,7 @@ void AdManager::Start() {
 
 void AdManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (RewardAdSlot::Instance == this) RewardAdSlot::Instance = nullptr;
 }
 
 void AdManager::StartBannerRoutine() {

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/economy/abilities.h"
 #include "game/progress/game_types.h"
 #include "game/services/advert_service.h"
 
@@ -18,7 +19,7 @@ namespace engine {
 class EventSystem;
 }
 
-class AdManager : public engine::Component {
+class AdManager : public engine::Component, public RewardAdSlot {
   public:
     static constexpr std::string_view REWARDED_PLACEMENT = "rewardedVideo";
     static constexpr float BANNER_RETRY_SECONDS = 0.5f;  // engine seconds between banner tries
@@ -34,7 +35,7 @@ class AdManager : public engine::Component {
     std::string placementId = "bannerAD";  // the banner placement
 
     // Called by the reward abilities. While a video already plays a second request is ignored.
-    void ShowRewardAd(::Currency curr);
+    void ShowRewardAd(::Currency curr) override;
     // The rewarded video's result callback.
     void HandleResult(ShowResult result);
     // The failure step: game resumed, the reward ability's cast forgotten, the "Ad Error" pop-up.

@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/formatting.h"
 #include "game/economy/loot_container.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"

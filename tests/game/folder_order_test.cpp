@@ -25,11 +25,6 @@ const std::set<std::string> kCallBacks{
     "game/progress/the_tower.cpp -> game/economy/research_manager.h",
     "game/progress/the_tower_saving.cpp -> game/economy/ability_manager.h",
     "game/progress/the_tower_saving.cpp -> game/economy/research_manager.h",
-    // Still to be cut: the first hit points from the stat formulas, the rewarded adverts'
-    // abilities and the loot drop's wave.
-    "game/progress/the_tower.cpp -> game/economy/stats_helper.h",
-    "game/economy/abilities.cpp -> game/ui/ad_manager.h",
-    "game/economy/loot_manager.cpp -> game/mission/game_manager.h",
 };
 
 int Rank(std::string_view folder) {

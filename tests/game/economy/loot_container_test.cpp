@@ -5,7 +5,7 @@
 
 #include "engine/ui/graphic.h"
 #include "game/economy/loot_container.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/combat_text_manager.h"
 #include "game/services/settings.h"

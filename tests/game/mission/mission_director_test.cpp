@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/ui/game_ui.h"
 #include "tests/game/mission/mission_fixture.h"
 

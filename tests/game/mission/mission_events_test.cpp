@@ -10,7 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/ui/ui.h"
 #include "game/economy/loot_container.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/scenes/game_values.h"
 #include "game/ui/game_ui.h"
 #include "tests/game/mission/mission_fixture.h"

@@ -8,7 +8,7 @@
 #include "game/economy/abilities.h"
 #include "game/economy/ability_container.h"
 #include "game/economy/loot_container.h"
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/economy/stat_container.h"
 #include "game/mission/enemy.h"
 #include "game/mission/game_manager.h"

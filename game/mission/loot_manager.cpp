@@ -1,5 +1,5 @@
 // LootManager: the loot kinds of this mission, the drop of a killed enemy, the defeat reward.
-#include "game/economy/loot_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/progress/saturate.h"
 
 #include <algorithm>
