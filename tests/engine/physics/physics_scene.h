@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/engine/core/step_world.h"
 
 namespace physics_test {
 
@@ -62,11 +63,10 @@ struct PhysicsScene {
         world.AwakePending();
         world.StartPending();
     }
-    // One step as far as physics sees it: start what is new, then report contacts.
+    // One whole step of the world with its physics; the contacts it reported.
     std::vector<std::string> Step() {
-        Start();
         log.clear();
-        physics.Step();
+        enginetest::StepWorld(world, {.physics = &physics});
         return log;
     }
 };

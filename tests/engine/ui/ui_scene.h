@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/core/step_world.h"
 
 namespace engine::ui_test {
 
@@ -46,9 +47,9 @@ class UiScene : public ::testing::Test {
         return MakeButton(label, canvasObject, pos, size);
     }
 
+    // One step of the world with its interface, then the layout a frame would run.
     void Settle(Vec2 screen = {1920, 1080}) {
-        world.AwakePending();
-        world.StartPending();
+        enginetest::StepWorld(world, {.ui = &ui});
         ui.Layout(screen);
     }
 
