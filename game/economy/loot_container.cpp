@@ -9,17 +9,15 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "game/economy/achievements.h"
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/hud_link.h"
 #include "game/progress/the_tower.h"
-#include "game/services/games_service.h"
-#include "game/services/settings.h"
 
 namespace {
 
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
-constexpr int32_t kHoardCount = 100;
 
 int32_t Stock(Loot loot) {
     const TheTower* tower = TheTower::Instance;
@@ -62,9 +60,7 @@ void LootContainer::UpdateText() {
     texts[1]->text.assign(kLootNames[size_t(i)]);
     texts[3]->text = StatsHelper::ToReadable(int(Saturate(int64_t(n) * unit)));
 
-    if (n >= kHoardCount)
-        if (GamesService* service = GamesService::Instance())
-            service->ReportAchievementProgress(Settings::Of(world()).achievementLoot100, 100.0);
+    ReportAchievements(world(), AchievementGoal::Loot, n);
 }
 
 void LootContainer::Sell() {

@@ -12,13 +12,12 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "game/economy/achievements.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/hud_link.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
-#include "game/services/games_service.h"
-#include "game/services/settings.h"
 
 namespace {
 
@@ -191,9 +190,8 @@ void ResearchContainer::UpdateContainer() {
             time.text = StatsHelper::GetTimeStringFromFloat(duration, false);
             SetText(&percentage, "100%\nResearched");
             if (isResearchActive) {
-                if (GamesService* service = GamesService::Instance())
-                    service->ReportAchievementProgress(
-                        Settings::Of(world()).achievementResearchCompleted, 100.0);
+                // This row saw one research run to its end.
+                ReportAchievements(world(), AchievementGoal::Research, 1);
                 if (ResearchManager::Instance) ResearchManager::Instance->UpdateResearchBitArray();
                 isResearchActive = false;
             }

@@ -7,16 +7,13 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "game/economy/achievements.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/hud_link.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
-#include "game/services/games_service.h"
-#include "game/services/settings.h"
 
 namespace {
-
-constexpr int kAllStatsLevel = 30;
 
 int Level(Stat stat) {
     const TheTower* tower = TheTower::Instance;
@@ -32,19 +29,9 @@ float Value(Stat stat) {
 }  // namespace
 
 void ReportStatLevelAchievements(const engine::World& world, int newLevel) {
-    GamesService* service = GamesService::Instance();
-    if (!service) return;
-    const Settings& settings = Settings::Of(world);
-    for (int tier : Settings::STAT_LEVEL_TIERS)
-        if (newLevel >= tier)
-            service->ReportAchievementProgress(std::string(settings.StatLevelAchievement(tier)),
-                                               100.0);
-
-    const TheTower* tower = TheTower::Instance;
-    if (!tower || tower->TowerStats.size() < size_t(kStatCount)) return;
-    for (int32_t level : tower->TowerStats)
-        if (level < kAllStatsLevel) return;
-    service->ReportAchievementProgress(settings.achievementAllStatsLevel30, 100.0);
+    ReportAchievements(world, AchievementGoal::StatLevel, newLevel);
+    ReportAchievements(world, AchievementGoal::AllStatsLevel,
+                       RecordMeasure(AchievementGoal::AllStatsLevel));
 }
 
 void StatContainer::Start() {

@@ -1,6 +1,6 @@
-// Tunable values of the games service's screens: the achievements as the player reads them,
-// texts, sizes and colours, together so a designer sees them at a glance. Sizes are reference
-// units of a 1920x1080 screen.
+// Tunable values of the games service's screens: texts, sizes and colours, together so a
+// designer sees them at a glance; the achievements they list are kAchievements. Sizes are
+// reference units of a 1920x1080 screen.
 #pragma once
 
 #include <array>
@@ -9,35 +9,8 @@
 #include "engine/core/math.h"
 #include "engine/ui/color.h"
 #include "game/scenes/game_hud_values.h"
-#include "game/ui/service_overlay.h"
 
 namespace service_overlay_values {
-
-struct Achievement {
-    ServiceOverlay::Goal goal;
-    int target;
-    std::string_view name;
-    std::string_view description;
-};
-using Goal = ServiceOverlay::Goal;
-// In the order the screen lists them: the stat-level tiers, then the rest.
-inline constexpr std::array<Achievement, 15> kAchievements{{
-    {Goal::StatLevel, 10, "Level 10", "Raise any stat to level 10"},
-    {Goal::StatLevel, 20, "Level 20", "Raise any stat to level 20"},
-    {Goal::StatLevel, 30, "Level 30", "Raise any stat to level 30"},
-    {Goal::StatLevel, 40, "Level 40", "Raise any stat to level 40"},
-    {Goal::StatLevel, 50, "Level 50", "Raise any stat to level 50"},
-    {Goal::StatLevel, 60, "Level 60", "Raise any stat to level 60"},
-    {Goal::StatLevel, 70, "Level 70", "Raise any stat to level 70"},
-    {Goal::StatLevel, 80, "Level 80", "Raise any stat to level 80"},
-    {Goal::StatLevel, 90, "Level 90", "Raise any stat to level 90"},
-    {Goal::StatLevel, 100, "Level 100", "Raise any stat to level 100"},
-    {Goal::StatLevel, 150, "Level 150", "Raise any stat to level 150"},
-    {Goal::StatLevel, 200, "Level 200", "Raise any stat to level 200"},
-    {Goal::AllStatsLevel, 30, "Hardened", "Raise every stat to level 30"},
-    {Goal::Research, 1, "Researcher", "Complete a research"},
-    {Goal::Loot, 100, "Data Hoarder", "Hold 100 units of one kind of stolen data"},
-}};
 
 // Texts.
 inline constexpr std::string_view kAchievementsTitle = "Achievements";

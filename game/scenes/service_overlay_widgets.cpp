@@ -90,9 +90,6 @@ void BuildLeaderboardRows(World& world, GameObject& dialog, ServiceOverlay& over
 }
 
 void Configure(ServiceOverlay& overlay) {
-    for (const v::Achievement& a : v::kAchievements)
-        overlay.catalog.push_back(
-            {a.goal, a.target, std::string(a.name), std::string(a.description)});
     overlay.achievementsTitle = std::string(v::kAchievementsTitle);
     overlay.leaderboardTitle = std::string(v::kLeaderboardTitle);
     overlay.emptyLeaderboard = std::string(v::kEmptyLeaderboard);

@@ -56,17 +56,6 @@ constexpr Settings::Entry TABLE[] = {
     {"games_service_url", "", Kind::Link, &Settings::gamesServiceUrl},
 };
 
-// Tier value -> member, in the order of STAT_LEVEL_TIERS.
-constexpr std::string Settings::*TIER_FIELDS[] = {
-    &Settings::achievementStatLevel10,  &Settings::achievementStatLevel20,
-    &Settings::achievementStatLevel30,  &Settings::achievementStatLevel40,
-    &Settings::achievementStatLevel50,  &Settings::achievementStatLevel60,
-    &Settings::achievementStatLevel70,  &Settings::achievementStatLevel80,
-    &Settings::achievementStatLevel90,  &Settings::achievementStatLevel100,
-    &Settings::achievementStatLevel150, &Settings::achievementStatLevel200,
-};
-static_assert(std::size(TIER_FIELDS) == Settings::STAT_LEVEL_TIERS.size());
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -174,21 +163,6 @@ Settings Settings::Load(const std::string& configDir) {
         settings.*entry->field = std::string(value);
     }
     return settings;
-}
-
-std::string_view Settings::StatLevelAchievement(int tier) const {
-    for (size_t i = 0; i < STAT_LEVEL_TIERS.size(); ++i) {
-        if (STAT_LEVEL_TIERS[i] == tier) return this->*TIER_FIELDS[i];
-    }
-    return {};
-}
-
-int Settings::HighestStatLevelTier(int level) {
-    int reached = 0;
-    for (int tier : STAT_LEVEL_TIERS) {
-        if (level >= tier) reached = tier;
-    }
-    return reached;
 }
 
 bool Settings::IsWebLink(std::string_view text) {

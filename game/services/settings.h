@@ -2,7 +2,6 @@
 // overridable from <configDir>/settings.ini.
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,11 +11,8 @@ class World;
 }
 
 struct Settings {
-    // The stat levels that each have an achievement.
-    static constexpr std::array<int, 12> STAT_LEVEL_TIERS{10, 20, 30, 40,  50,  60,
-                                                          70, 80, 90, 100, 150, 200};
-
     std::string adGameId;
+    // The achievements' identifiers; kAchievements tells what earns each.
     std::string achievementStatLevel10, achievementStatLevel20, achievementStatLevel30,
         achievementStatLevel40, achievementStatLevel50, achievementStatLevel60,
         achievementStatLevel70, achievementStatLevel80, achievementStatLevel90,
@@ -47,11 +43,6 @@ struct Settings {
     // missing file is fine; unknown keys, malformed lines and invalid values are logged and
     // ignored, the default kept.
     static Settings Load(const std::string& configDir);
-
-    // The achievement of a stat-level tier; empty when `tier` is not one of STAT_LEVEL_TIERS.
-    std::string_view StatLevelAchievement(int tier) const;
-    // The highest tier `level` has reached; 0 below the first.
-    static int HighestStatLevelTier(int level);
 
     // Whether a text is an http(s) link with a host and no blanks or control characters.
     static bool IsWebLink(std::string_view text);

@@ -10,7 +10,6 @@
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/economy/research_manager.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/services/settings.h"
@@ -19,51 +18,6 @@
 ServiceOverlay* ServiceOverlay::Instance = nullptr;
 
 namespace {
-
-std::string IdOf(const Settings& settings, const ServiceOverlay::AchievementInfo& info) {
-    using Goal = ServiceOverlay::Goal;
-    switch (info.goal) {
-        case Goal::StatLevel:
-            return std::string(settings.StatLevelAchievement(info.target));
-        case Goal::AllStatsLevel:
-            return settings.achievementAllStatsLevel30;
-        case Goal::Research:
-            return settings.achievementResearchCompleted;
-        case Goal::Loot:
-            return settings.achievementLoot100;
-    }
-    return {};
-}
-
-// Where the record stands toward an achievement's target: the best stat, the weakest stat,
-// the researches completed, the largest stock of one kind.
-int ProgressOf(ServiceOverlay::Goal goal) {
-    using Goal = ServiceOverlay::Goal;
-    const TheTower* tower = TheTower::Instance;
-    if (!tower) return 0;
-    switch (goal) {
-        case Goal::StatLevel:
-            return tower->TowerStats.empty()
-                       ? 0
-                       : *std::max_element(tower->TowerStats.begin(), tower->TowerStats.end());
-        case Goal::AllStatsLevel:
-            return tower->TowerStats.empty()
-                       ? 0
-                       : *std::min_element(tower->TowerStats.begin(), tower->TowerStats.end());
-        case Goal::Research: {
-            const ResearchManager* research = ResearchManager::Instance;
-            int done = 0;
-            for (int r = 0; research && r < kResearchCount; ++r)
-                if (research->IsResearchUnlocked(Research(r))) ++done;
-            return done;
-        }
-        case Goal::Loot:
-            return tower->Loots.empty()
-                       ? 0
-                       : *std::max_element(tower->Loots.begin(), tower->Loots.end());
-    }
-    return 0;
-}
 
 void SetText(engine::Text* text, const std::string& value) {
     if (text) text->text = value;
@@ -156,9 +110,9 @@ void ServiceOverlay::ScreenDataChanged() {
 
 void ServiceOverlay::AchievementUnlocked(const std::string& id) {
     const Settings& settings = Settings::Of(world());
-    for (const AchievementInfo& info : catalog)
-        if (IdOf(settings, info) == id) {
-            Toaster::Notify(unlockedToast + info.name);
+    for (const Achievement& a : catalog)
+        if (IdOf(settings, a) == id) {
+            Toaster::Notify(unlockedToast + std::string(a.name));
             return;
         }
 }
@@ -234,13 +188,13 @@ void ServiceOverlay::ReadAchievements(const GamesService* service) {
         service ? service->Achievements() : std::vector<AchievementState>{};
     achievements_.clear();
     achievements_.reserve(catalog.size());
-    for (const AchievementInfo& info : catalog) {
+    for (const Achievement& a : catalog) {
         AchievementView view;
-        view.id = IdOf(settings, info);
-        view.name = info.name;
-        view.description = info.description;
-        view.target = std::max(1, info.target);
-        view.progress = std::clamp(ProgressOf(info.goal), 0, view.target);
+        view.id = IdOf(settings, a);
+        view.name = a.name;
+        view.description = a.description;
+        view.target = a.target;
+        view.progress = ProgressToward(a, RecordMeasure(a.goal));
         for (const AchievementState& s : states) {
             if (s.id != view.id) continue;
             view.unlocked = s.unlocked;

@@ -3,6 +3,7 @@
 // last under the scene's "UIRoot" (below a shown pop-up), and it follows scene changes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/color.h"
+#include "game/economy/achievements.h"
 #include "game/services/games_service.h"
 
 namespace engine {
@@ -23,15 +25,6 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
   public:
     static ServiceOverlay* Instance;
 
-    // What an achievement is about; its identifier comes from the settings of that role.
-    enum class Goal { StatLevel, AllStatsLevel, Research, Loot };
-    // One achievement as the player reads it. `target` is the level, count or amount to reach.
-    struct AchievementInfo {
-        Goal goal = Goal::StatLevel;
-        int target = 0;
-        std::string name;
-        std::string description;
-    };
     // One achievement as the open screen shows it.
     struct AchievementView {
         std::string id;
@@ -58,8 +51,10 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
         engine::Text* score = nullptr;
     };
 
+    // Every achievement, in the order listed.
+    std::span<const Achievement> catalog = kAchievements;
+
     // ---- set in the scene ----
-    std::vector<AchievementInfo> catalog;  // every achievement, in the order listed
     engine::GameObject* screen = nullptr;  // the panel over the whole screen; off while closed
     engine::GameObject* persistentParent = nullptr;  // where the closed overlay waits
     engine::Text* titleText = nullptr;

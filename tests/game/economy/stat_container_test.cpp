@@ -110,10 +110,9 @@ TEST_F(StatContainerTest, FirewallUpgradeRaisesTheBarsMaximumButNotTheHitpoints)
 
 TEST_F(StatContainerTest, LevelUpReportsEveryTierTheNewLevelHasReached) {
     LoadHud();
-    const Settings ids;
-    auto tiers = [&](std::initializer_list<int> levels) {
+    auto tiers = [](std::initializer_list<int> levels) {
         std::vector<std::string> out;
-        for (int t : levels) out.emplace_back(ids.StatLevelAchievement(t));
+        for (int t : levels) out.push_back("achievement_stat_level_" + std::to_string(t));
         return out;
     };
     struct Case {

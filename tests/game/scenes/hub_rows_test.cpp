@@ -127,7 +127,7 @@ TEST_F(HubRows, ALevelUpReportsEveryTierTheNewLevelReached) {
         service.achievements.clear();
         ASSERT_TRUE(Buy(Stat::Attack));
         std::vector<std::string> want;
-        for (int tier : c.tiers) want.emplace_back(settings.StatLevelAchievement(tier));
+        for (int tier : c.tiers) want.push_back("achievement_stat_level_" + std::to_string(tier));
         EXPECT_EQ(service.achievements, want);
     }
     // Every stat at 30: the all-stats achievement too.

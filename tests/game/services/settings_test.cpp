@@ -27,27 +27,6 @@ TEST(Settings, DefaultsComeFromTheOneTable) {
     EXPECT_EQ(Settings::Table().size(), 20u);
 }
 
-TEST(Settings, StatLevelTiersMapToTheirAchievements) {
-    const Settings s;
-    EXPECT_EQ(s.StatLevelAchievement(10), "achievement_stat_level_10");
-    EXPECT_EQ(s.StatLevelAchievement(100), "achievement_stat_level_100");
-    EXPECT_EQ(s.StatLevelAchievement(150), "achievement_stat_level_150");
-    EXPECT_EQ(s.StatLevelAchievement(200), "achievement_stat_level_200");
-    std::set<std::string_view> distinct;
-    for (int tier : Settings::STAT_LEVEL_TIERS) distinct.insert(s.StatLevelAchievement(tier));
-    EXPECT_EQ(distinct.size(), Settings::STAT_LEVEL_TIERS.size());
-    for (int notATier : {0, 9, 15, 110, 201, -10}) {
-        EXPECT_TRUE(s.StatLevelAchievement(notATier).empty()) << notATier;
-    }
-
-    const struct {
-        int level, tier;
-    } cases[] = {{-1, 0},    {0, 0},     {9, 0},     {10, 10},   {19, 10},   {99, 90},
-                 {100, 100}, {149, 100}, {150, 150}, {199, 150}, {200, 200}, {1000, 200}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Settings::HighestStatLevelTier(c.level), c.tier) << c.level;
-}
-
 TEST(Settings, MissingFileOrFolderKeepsTheDefaults) {
     const TempFolder folder;
     const Settings defaults;
@@ -81,7 +60,6 @@ TEST(Settings, FileOverridesEveryKey) {
         EXPECT_EQ(s.*e.field, expected) << e.key;
     }
     EXPECT_EQ(s.rateLink, "HTTP://Studio.Example:8080/rate?from=hub#stars");
-    EXPECT_EQ(s.StatLevelAchievement(150), "custom.achievementStatLevel150");
 }
 
 TEST(Settings, BadLinesAndValuesAreLoggedAndTheDefaultKept) {
