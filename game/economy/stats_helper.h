@@ -33,6 +33,7 @@ class StatsHelper : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     BoostMorale* boostMorale = nullptr;
