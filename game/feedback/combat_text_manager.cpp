@@ -105,5 +105,6 @@ void CombatTextManager::Update() {
 }
 
 void CombatTextManager::ListBindings(engine::BindingList& out) const {
+    // The markers themselves are a pool filled at run time; not bound.
     out.Add("combatTextContainer", combatTextContainer);
 }

@@ -63,6 +63,7 @@ void PopUpManager::OnSceneLoaded(std::string_view) {
 }
 
 void PopUpManager::ListBindings(engine::BindingList& out) const {
+    // The scene's interface root is taken at each scene load, not bound.
     out.Add("canvasGroup", canvasGroup);
     out.Add("titleText", titleText);
     out.Add("descriptionText", descriptionText);

@@ -148,5 +148,6 @@ void Enemy::RemoveEnemy() {
 }
 
 void Enemy::ListBindings(engine::BindingList& out) const {
+    // The tower is the running one, taken at awake; not a binding.
     out.Add("portal", portal);
 }

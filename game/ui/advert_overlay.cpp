@@ -90,6 +90,7 @@ void AdvertOverlay::OnSceneLoaded(std::string_view) {
 }
 
 void AdvertOverlay::ListBindings(engine::BindingList& out) const {
+    // The scene's interface root is taken at each scene load, not bound.
     out.Add("banner", banner);
     out.Add("video", video);
     out.Add("countdownText", countdownText);

@@ -172,6 +172,7 @@ void GameUI::Update() {
 }
 
 void GameUI::ListBindings(engine::BindingList& out) const {
+    // The hit effect's kept copies are made at run time; not bound.
     out.Add("panels", panels);
     out.Add("buttons", buttons);
     out.Add("currenciesText", currenciesText, size_t(kCurrencyCount));

@@ -300,6 +300,8 @@ void MenuManager::ListBindings(engine::BindingList& out) const {
     out.Add("resetSaveMenu", resetSaveMenu);
     out.Add("graphicsMenu", graphicsMenu);
     out.Add("touchHint", touchHint);
-    // The menu's canvas group, found at start.
-    out.Add("uiRootGroup", uiRootGroup_, engine::BindingList::Found(started()));
+    // The menu's canvas group and the main camera, found at start.
+    const auto need = engine::BindingList::Found(started());
+    out.Add("uiRootGroup", uiRootGroup_, need);
+    out.Add("camera", camera_, need);
 }

@@ -331,6 +331,7 @@ void ServiceOverlay::OnSceneLoaded(std::string_view) {
 }
 
 void ServiceOverlay::ListBindings(engine::BindingList& out) const {
+    // The scene's interface root and the parent in use are taken at run time, not bound.
     out.Add("screen", screen);
     out.Add("persistentParent", persistentParent);
     out.Add("titleText", titleText);
