@@ -27,6 +27,7 @@ class Transform;
 class World;
 class Collider;  // defined by the physics layer
 class Routine;
+class BindingList;
 
 class Component : public Object {
   public:
@@ -65,6 +66,9 @@ class Component : public Object {
     virtual void OnSceneLoaded(std::string_view /*scene*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnMessage(std::string_view /*message*/) {}
+    // Reports the fields a scene binds on this component (engine/core/binding_list.h), for
+    // the test that checks every built scene; the game never calls it.
+    virtual void ListBindings(BindingList& /*out*/) const {}
 
   protected:
     // Engine-internal: a layer's component registers itself with its layer's service here.

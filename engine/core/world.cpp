@@ -64,6 +64,13 @@ bool World::HasPrefab(std::string_view name) const {
     return prefabs_.find(name) != prefabs_.end();
 }
 
+std::vector<std::string> World::PrefabNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : prefabs_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 GameObject* World::Build(std::string_view prefab, GameObject* parent, const Vec3* position,
                          const Quat* rotation) {
     auto it = prefabs_.find(prefab);

@@ -38,6 +38,8 @@ class World {
     using PrefabBuilder = std::function<GameObject&(World&)>;
     void RegisterPrefab(std::string name, PrefabBuilder builder);
     bool HasPrefab(std::string_view name) const;
+    // Every registered prefab's name, sorted.
+    std::vector<std::string> PrefabNames() const;
     // Builds a copy of the template, places it, then runs Awake on what was built.
     // Null (and a log line) when no prefab has that name.
     GameObject* Instantiate(std::string_view prefab, GameObject* parent = nullptr);

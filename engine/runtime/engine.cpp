@@ -1,6 +1,8 @@
 // Engine: owns the layers and runs the step in its fixed order.
 #include "engine/runtime/engine.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -43,6 +45,13 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 
 bool Engine::HasScene(std::string_view name) const {
     return scenes_.count(std::string(name)) != 0;
+}
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : scenes_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void Engine::LoadScene(std::string_view name) {

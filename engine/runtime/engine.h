@@ -56,6 +56,8 @@ class Engine {
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    // Every registered scene's name, sorted.
+    std::vector<std::string> SceneNames() const;
     // Deferred to the end of the step; an unknown name is logged and ignored.
     void LoadScene(std::string_view name);
     // Loads at once, outside a step: the start-up scene.

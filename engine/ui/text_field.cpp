@@ -1,6 +1,7 @@
 // TextField: filtering what is typed, the caret, the label.
 #include "engine/ui/text_field.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -45,6 +46,10 @@ bool TextField::IsTypable() const {
 void TextField::Start() {
     const UiSystem* ui = world().Get<UiSystem>();
     Refresh(ui && ui->selected() == &gameObject());
+}
+
+void TextField::ListBindings(BindingList& out) const {
+    out.Add("label", label);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ class TextField : public UiElement {
     // Active, enabled and its Button (if any) interactable.
     bool IsTypable() const;
     void Start() override;
+    void ListBindings(BindingList& out) const override;
 };
 
 }  // namespace engine

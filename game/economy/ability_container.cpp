@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -131,4 +132,13 @@ void AbilityContainer::OnCast() {
 
 void AbilityContainer::AddCastListener(std::function<void()> listener) {
     castListeners_.push_back(std::move(listener));
+}
+
+void AbilityContainer::ListBindings(engine::BindingList& out) const {
+    // All found by the row itself, once it is set up (a hidden row may never be).
+    const auto need = engine::BindingList::Found(setUp_);
+    out.Add("baseAbility", baseAbility, need);
+    out.Add("button", button, need);
+    out.Add("currencyImage", currencyImage, need);
+    out.Add("texts", texts, kTimeSlot + 1, need);
 }

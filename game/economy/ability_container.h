@@ -43,6 +43,7 @@ class AbilityContainer : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     // What starting does (find the ability, gather the labels, bind the button), done once:

@@ -1,6 +1,7 @@
 // Ability registry: gathers its object's abilities once, initialises them from the record.
 #include "game/economy/ability_manager.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 
 AbilityManager* AbilityManager::Instance = nullptr;
@@ -24,4 +25,9 @@ BaseAbility* AbilityManager::Get(Ability kind) const {
     for (BaseAbility* a : Abilities)
         if (a->ability == kind) return a;
     return nullptr;
+}
+
+void AbilityManager::ListBindings(engine::BindingList& out) const {
+    // One component per ability kind, gathered at awake.
+    out.Add("Abilities", Abilities, size_t(kAbilityCount));
 }

@@ -17,4 +17,5 @@ class AbilityManager : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 };

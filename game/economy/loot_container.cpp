@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -80,4 +81,8 @@ void LootContainer::Sell() {
     UpdateText();
     hud::UpdateCurrenciesText();
     tower->SellAudio();
+}
+
+void LootContainer::ListBindings(engine::BindingList& out) const {
+    out.Add("texts", texts, 4, engine::BindingList::Found(started()));
 }

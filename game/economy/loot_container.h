@@ -27,6 +27,7 @@ class LootContainer : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     // What the row last drew from: a count or a research result changed anywhere redraws it.

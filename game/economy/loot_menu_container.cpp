@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -103,4 +104,12 @@ void LootMenuContainer::Convert(bool up) {
                 row->SendMessage("UpdateContainer");
     }
     UpdateContainer();
+}
+
+void LootMenuContainer::ListBindings(engine::BindingList& out) const {
+    out.Add("lootAmount", lootAmount);
+    out.Add("sellButton", sellButton);
+    out.Add("sellButtonText", sellButtonText);
+    out.Add("convertDown", convertDown);
+    out.Add("convertUp", convertUp);
 }

@@ -37,6 +37,7 @@ class LootMenuContainer : public engine::Component {
     void Start() override;
     void Update() override;
     void OnMessage(std::string_view message) override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     int32_t shownCount_ = -1;

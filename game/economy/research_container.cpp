@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -244,4 +245,12 @@ void ResearchContainer::StartResearch() {
     UpdateContainer();
     hud::UpdateCurrenciesText();
     hud::UpdateLootContainer(loot);
+}
+
+void ResearchContainer::ListBindings(engine::BindingList& out) const {
+    out.Add("progressBar", progressBar);
+    out.Add("buttonContainer", buttonContainer);
+    const auto need = engine::BindingList::Found(started());
+    out.Add("startButton", startButton_, need);
+    out.Add("texts", texts, 7, need);
 }

@@ -50,6 +50,7 @@ class ResearchContainer : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     // What the row last drew from. Any change (a start anywhere, a loaded record, a balance

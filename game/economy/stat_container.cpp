@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -113,4 +114,8 @@ void ShowNotEnoughBitcoin() {
     if (PopUpManager::Instance)
         PopUpManager::Instance->ShowPopup("Not enough Bitcoin!",
                                           "Earn more Bitcoin to buy this upgrade..");
+}
+
+void StatContainer::ListBindings(engine::BindingList& out) const {
+    out.Add("texts", texts, 4, engine::BindingList::Found(started()));
 }

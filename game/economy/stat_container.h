@@ -28,6 +28,7 @@ class StatContainer : public engine::Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     // What the row last drew: a level bought elsewhere or a boost that starts or ends redraws it.

@@ -1,6 +1,7 @@
 // StatsHelper: the stat values with the boosts, on top of the generated tables.
 #include "game/economy/stats_helper.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "game/economy/abilities.h"
 #include "game/economy/formatting.h"
@@ -83,4 +84,10 @@ std::string StatsHelper::ToReadable(float value) {
 }
 std::string StatsHelper::GetTimeStringFromFloat(float time, bool includeSecond) {
     return ::GetTimeStringFromFloat(time, includeSecond);
+}
+
+void StatsHelper::ListBindings(engine::BindingList& out) const {
+    // Found on its own object at awake.
+    out.Add("boostMorale", boostMorale);
+    out.Add("boostStamina", boostStamina);
 }

@@ -35,6 +35,7 @@ class StatsHelper : public engine::Component, public TowerStatsSlot {
 
     void Awake() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     BoostMorale* boostMorale = nullptr;

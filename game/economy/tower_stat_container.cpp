@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -72,4 +73,12 @@ void TowerStatContainer::LevelUp() {
     // The tower grows with these two levels, to its full size, even in the hub.
     if (stat == Stat::Range || stat == Stat::Firewall) tower->RescaleTower(false);
     ReportStatLevelAchievements(world(), level);
+}
+
+void TowerStatContainer::ListBindings(engine::BindingList& out) const {
+    out.Add("levelText", levelText);
+    out.Add("bitcoinCostText", bitcoinCostText);
+    out.Add("panelGoldText", panelGoldText);
+    out.Add("statIcon", statIcon);
+    out.Add("levelUpBtn", levelUpBtn);
 }

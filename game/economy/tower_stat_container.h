@@ -30,6 +30,7 @@ class TowerStatContainer : public engine::Component {
     void Start() override;
     void Update() override;
     void OnMessage(std::string_view message) override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     int shownLevel_ = -1;  // a level bought elsewhere (the mission, a load) redraws the row

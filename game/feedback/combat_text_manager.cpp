@@ -2,6 +2,7 @@
 // engine time, so they keep rising and expiring while the game clock stands still.
 #include "game/feedback/combat_text_manager.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -101,4 +102,9 @@ void CombatTextManager::Update() {
     if (camera) cameraPosition = camera->transform().position();
     for (CombatText& entry : combatTexts_)
         entry.UpdateCombatText(time.time, time.deltaTime, camera ? &cameraPosition : nullptr);
+}
+
+void CombatTextManager::ListBindings(engine::BindingList& out) const {
+    // The markers themselves are a pool filled at run time; not bound.
+    out.Add("combatTextContainer", combatTextContainer);
 }

@@ -48,6 +48,7 @@ class CombatTextManager : public engine::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     std::vector<CombatText> combatTexts_;

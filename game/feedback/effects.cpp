@@ -1,6 +1,7 @@
 // Effects: timed copies of templates, the blinking routine, the endless path pass.
 #include "game/feedback/effects.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
@@ -49,4 +50,12 @@ void ParticleFollow::FollowPath() {
     if (!render) return;
     render->MoveAlongPath(gameObject(), pathName, time, engine::Ease::InOutSine,
                           [this] { FollowPath(); });
+}
+
+void UI_VFX_FromTo::ListBindings(engine::BindingList& out) const {
+    out.Add("origin", origin);
+}
+
+void Blink::ListBindings(engine::BindingList& out) const {
+    out.Add("lights", lights);
 }

@@ -25,6 +25,7 @@ class UI_VFX_FromTo : public engine::Component {
     std::string clickedVFX;  // prefab; empty: nothing happens
     engine::GameObject* origin = nullptr;
     void SpawnClickedVFX();
+    void ListBindings(engine::BindingList& out) const override;
 };
 
 // Darkens one light at a time, each for a random 0-2 s, for as long as it exists.
@@ -33,6 +34,7 @@ class Blink : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> lights;
     void Start() override;
     engine::Routine FlashLights();
+    void ListBindings(engine::BindingList& out) const override;
 };
 
 // Moves its object along the named path, one pass of `time` seconds after another.

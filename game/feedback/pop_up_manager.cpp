@@ -1,6 +1,7 @@
 // Pop-up: show under the scene's interface root, hide under the tower; survives scene loads.
 #include "game/feedback/pop_up_manager.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -59,4 +60,12 @@ void PopUpManager::OnSceneLoaded(std::string_view) {
         PlaceUnderUiRoot();
     else
         PlaceUnderTower();
+}
+
+void PopUpManager::ListBindings(engine::BindingList& out) const {
+    // The scene's interface root is taken at each scene load, not bound.
+    out.Add("canvasGroup", canvasGroup);
+    out.Add("titleText", titleText);
+    out.Add("descriptionText", descriptionText);
+    out.Add("theTower", theTower);
 }

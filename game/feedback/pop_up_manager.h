@@ -33,6 +33,7 @@ class PopUpManager : public engine::Component {
     void Start() override;
     void OnSceneLoaded(std::string_view scene) override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void Hide();

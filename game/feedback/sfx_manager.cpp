@@ -2,6 +2,7 @@
 #include "game/feedback/sfx_manager.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/binding_list.h"
 #include "engine/core/world.h"
 
 SFXManager* SFXManager::Instance = nullptr;
@@ -35,4 +36,15 @@ void SFXManager::PlaySingle(std::shared_ptr<const engine::AudioClip> clip) {
     if (!GameMusic) return;
     GameMusic->clip = std::move(clip);
     GameMusic->Play();
+}
+
+void SFXManager::ListBindings(engine::BindingList& out) const {
+    out.Add("damageTakenSfx", damageTakenSfx);
+    out.Add("towerShootSfx", towerShootSfx);
+    out.Add("enemyDeathfx", enemyDeathfx);
+    out.Add("sellSfx", sellSfx);
+    out.Add("buttonSfx", buttonSfx);
+    out.Add("towerDeathSfx", towerDeathSfx);
+    out.Add("shockWaveSfx", shockWaveSfx);
+    out.Add("GameMusic", GameMusic);
 }

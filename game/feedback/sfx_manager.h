@@ -40,6 +40,7 @@ class SFXManager : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void Play(engine::AudioSource* source, const ClipList& clips);

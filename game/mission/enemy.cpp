@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -144,4 +145,9 @@ void Enemy::RemoveEnemy() {
     gameObject().SetActive(false);
     isAlive = false;
     if (GameManager::Instance) ++GameManager::Instance->record.kills;
+}
+
+void Enemy::ListBindings(engine::BindingList& out) const {
+    // The tower is the running one, taken at awake; not a binding.
+    out.Add("portal", portal);
 }

@@ -47,6 +47,7 @@ class Enemy : public engine::Component {
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void RemoveEnemy();

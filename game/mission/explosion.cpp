@@ -1,6 +1,7 @@
 // Explosion: hidden blast until an enemy touches the mine.
 #include "game/mission/explosion.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -18,4 +19,8 @@ void Explosion::Explode() {
     if (exploding_) return;
     exploding_ = true;
     world().Destroy(&gameObject(), DESTROY_DELAY);
+}
+
+void Explosion::ListBindings(engine::BindingList& out) const {
+    out.Add("explode", explode);
 }

@@ -21,6 +21,7 @@ class Explosion : public engine::Component {
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     bool exploding_ = false;  // the destruction is asked for once; later entries only show

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -201,4 +202,13 @@ void GameManager::DoneSpawningWave() {
     engine::Log::Info("We are done spawning...");
     currentWave = SaturatingIncrement(currentWave);
     BuildWave(currentWave);
+}
+
+void GameManager::ListBindings(engine::BindingList& out) const {
+    out.Add("recapMenu", recapMenu);
+    out.Add("optionMenu", optionMenu);
+    out.Add("timePanel", timePanel);
+    out.Add("spawnTouch", spawnTouch);
+    // The HUD's wave animator, asked for at start.
+    out.Add("anim", anim, engine::BindingList::Found(started()));
 }

@@ -76,6 +76,7 @@ class GameManager : public engine::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void BuildWave(int wave);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/economy/stats_helper.h"
@@ -74,4 +75,8 @@ void LootManager::RewardOnDefeat(Difficulty diff) {
     int32_t& bitcoin = tower->Currencies[Index(Currency::Bitcoin)];
     bitcoin = SaturatingAdd(bitcoin, int64_t(diff) * waves * GOLD_ON_LOSS_PER_WAVE);
     hud::UpdateCurrenciesText();
+}
+
+void LootManager::ListBindings(engine::BindingList& out) const {
+    out.Add("lootContainer", lootContainer);
 }

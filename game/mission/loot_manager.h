@@ -26,6 +26,7 @@ class LootManager : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     std::bitset<kLootCount> unlockedLoots;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -25,4 +26,9 @@ void ShockWave::Update() {
     const double t = (world().time().time - startedAt_) / double(SWITCH_ON_SECONDS);
     const float r = reach * float(std::clamp(t, 0.02, 1.0));
     visual->transform.localScale = {r, 1, r};
+}
+
+void ShockWave::ListBindings(engine::BindingList& out) const {
+    out.Add("col", col);
+    out.Add("visual", visual, engine::BindingList::Need::Optional);
 }

@@ -22,6 +22,7 @@ class ShockWave : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     engine::Routine SwitchOn();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -124,4 +125,13 @@ void AccountPanel::LinkWithTypedCode() {
         engine::Log::Info("Linked this machine to another player; backup: " +
                           (ref->backupFile_.empty() ? std::string("none") : ref->backupFile_));
     });
+}
+
+void AccountPanel::ListBindings(engine::BindingList& out) const {
+    out.Add("openButton", openButton);
+    out.Add("panel", panel);
+    out.Add("codeText", codeText);
+    out.Add("statusText", statusText);
+    out.Add("codeField", codeField);
+    out.Add("linkButton", linkButton);
 }

@@ -24,6 +24,7 @@ class AccountPanel : public engine::Component {
     engine::Button* linkButton = nullptr;
 
     void Start() override;
+    void ListBindings(engine::BindingList& out) const override;
     void Open();
     void Close();
     // Asks the service for a code and shows it.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
@@ -86,4 +87,12 @@ void AdvertOverlay::OnSceneLoaded(std::string_view) {
     // The old root went with its scene; whatever is shown moves on to the new one.
     uiRoot_.reset();
     pressOnSkip_ = false;
+}
+
+void AdvertOverlay::ListBindings(engine::BindingList& out) const {
+    // The scene's interface root is taken at each scene load, not bound.
+    out.Add("banner", banner);
+    out.Add("video", video);
+    out.Add("countdownText", countdownText);
+    out.Add("skipButton", skipButton);
 }

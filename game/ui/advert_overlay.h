@@ -29,6 +29,7 @@ class AdvertOverlay : public engine::Component {
     void Awake() override;
     void Update() override;
     void OnSceneLoaded(std::string_view scene) override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     static LocalAdvertService* Service();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -56,4 +57,8 @@ void FieldFraming::Frame() {
     // The area's centre in viewport units (y up) gets the box's centre.
     const engine::Vec2 centre(r.center().x / screen.x, 1 - r.center().y / screen.y);
     camera->lensShift = centre - 0.5f - 0.25f * (lo + hi) / tanHalf;
+}
+
+void FieldFraming::ListBindings(engine::BindingList& out) const {
+    out.Add("area", area);
 }

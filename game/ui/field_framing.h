@@ -21,4 +21,5 @@ class FieldFraming : public engine::Component {
     void Update() override { Frame(); }
     // Reads the area's latest layout (laying the UI out if it never was) and sets the camera.
     void Frame();
+    void ListBindings(engine::BindingList& out) const override;
 };

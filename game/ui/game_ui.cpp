@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/world.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -168,4 +169,23 @@ void GameUI::Update() {
         if (go && go->activeSelf() && TimerPast(now - e.shownAt, VFX_LIFETIME))
             go->SetActive(false);
     }
+}
+
+void GameUI::ListBindings(engine::BindingList& out) const {
+    // The hit effect's kept copies are made at run time; not bound.
+    out.Add("panels", panels);
+    out.Add("buttons", buttons);
+    out.Add("currenciesText", currenciesText, size_t(kCurrencyCount));
+    out.Add("hitpointBar", hitpointBar);
+    out.Add("hitpointText", hitpointText);
+    out.Add("origin", origin);
+    out.Add("shockWaveBtn", shockWaveBtn);
+    out.Add("currentWaveText", currentWaveText);
+    out.Add("enemiesRemainingText", enemiesRemainingText);
+    out.Add("lootContainer", lootContainer);
+    // Found at start: the bar's parts and the loot rows' components.
+    const auto need = engine::BindingList::Found(started());
+    out.Add("hitpointImage", hitpointImage, need);
+    out.Add("hitpointBarTrans", hitpointBarTrans, need);
+    out.Add("lootContainers", lootContainers, 1, need);
 }

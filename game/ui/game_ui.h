@@ -55,6 +55,7 @@ class GameUI : public engine::Component, public HudSlot {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     // The tower is hit many times a second, so the effect's copies are kept and shown again

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -232,4 +233,17 @@ engine::Vec2 HubManager::ScreenPointOf(const engine::GameObject& object) const {
     const engine::Vec2 screen = engine->input().screenSize;
     const engine::Vec3 v = cam->WorldToViewportPoint(object.transform.position());
     return {v.x * screen.x, (1 - v.y) * screen.y};
+}
+
+void HubManager::ListBindings(engine::BindingList& out) const {
+    out.Add("startingWaveText", startingWaveText);
+    out.Add("resetWaveText", resetWaveText);
+    out.Add("backBtn", backBtn);
+    out.Add("optionMenu", optionMenu);
+    out.Add("panelGoldText", panelGoldText);
+    out.Add("panelEthereumText", panelEthereumText);
+    out.Add("defaultCameraWayPoint", defaultCameraWayPoint);
+    out.Add("overviewHint", overviewHint);
+    // The main camera's, found at start. The selected object is play state, not a binding.
+    out.Add("camTransform", camTransform, engine::BindingList::Found(started()));
 }

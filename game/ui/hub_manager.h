@@ -66,6 +66,7 @@ class HubManager : public engine::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void OpenLink(const std::string& url);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -69,4 +70,16 @@ void HubObjectTowerStat::OnShow() {
     if (bitcoinText && tower && !tower->Currencies.empty())
         bitcoinText->text =
             StatsHelper::ToReadable(int(tower->Currencies[Index(Currency::Bitcoin)]));
+}
+
+void HubObject::ListBindings(engine::BindingList& out) const {
+    out.Add("waypoint", waypoint);
+    out.Add("menu", menu);
+    // The menu's canvas group, found at start.
+    out.Add("cGroup", cGroup, engine::BindingList::Found(started()));
+}
+
+void HubObjectTowerStat::ListBindings(engine::BindingList& out) const {
+    HubObject::ListBindings(out);
+    out.Add("bitcoinText", bitcoinText);
 }

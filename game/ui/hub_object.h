@@ -24,6 +24,7 @@ class HubObject : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
     // Fade position: 0 hidden, 1 shown (it ends just beyond either end).
     float transitionValue() const { return transition; }
@@ -42,4 +43,5 @@ class HubObjectTowerStat : public HubObject {
     engine::Text* bitcoinText = nullptr;  // the tower menu's Bitcoin balance
 
     void OnShow() override;
+    void ListBindings(engine::BindingList& out) const override;
 };

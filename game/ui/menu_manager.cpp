@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -292,4 +293,15 @@ void MenuManager::Quit() {
         engine::Log::Info("Quit: no save file or no tower, the Bitcoin balance is not written");
     }
     if (engine::Engine* engine = engine::Engine::Of(world())) engine->Quit();
+}
+
+void MenuManager::ListBindings(engine::BindingList& out) const {
+    out.Add("uiRoot", uiRoot);
+    out.Add("resetSaveMenu", resetSaveMenu);
+    out.Add("graphicsMenu", graphicsMenu);
+    out.Add("touchHint", touchHint);
+    // The menu's canvas group and the main camera, found at start.
+    const auto need = engine::BindingList::Found(started());
+    out.Add("uiRootGroup", uiRootGroup_, need);
+    out.Add("camera", camera_, need);
 }

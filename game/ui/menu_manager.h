@@ -75,6 +75,7 @@ class MenuManager : public engine::Component, public RecordLoadListener {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     // The sign-in's answer; `menu` is null when the title screen has closed meanwhile.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
@@ -154,4 +155,41 @@ void RecapSummary::Fill() {
     set(kills, "Kills: " + std::to_string(r.kills));
     if (best) Show(&best->gameObject(), r.newBest);
     filled_ = true;
+}
+
+void TowerGlow::ListBindings(engine::BindingList& out) const {
+    out.Add("shake", shake, engine::BindingList::Need::Optional);
+}
+
+void EnemyLook::ListBindings(engine::BindingList& out) const {
+    out.Add("enemy", enemy);
+    out.Add("body", body);
+    out.Add("bar", bar);
+    out.Add("fill", fill);
+}
+
+void WaveBanner::ListBindings(engine::BindingList& out) const {
+    out.Add("waveZoom", waveZoom);
+    out.Add("label", label);
+}
+
+void HudMarks::ListBindings(engine::BindingList& out) const {
+    out.Add("panels", panels);
+    out.Add("tabs", tabs, panels.size());
+    out.Add("tabMarks", tabMarks, panels.size());
+    out.Add("speeds", speeds);
+    out.Add("paused", paused);
+}
+
+void TowerFall::ListBindings(engine::BindingList& out) const {
+    out.Add("blast", blast);
+    out.Add("hide", hide);
+}
+
+void RecapSummary::ListBindings(engine::BindingList& out) const {
+    out.Add("waves", waves);
+    out.Add("paid", paid);
+    out.Add("loot", loot);
+    out.Add("kills", kills);
+    out.Add("best", best);
 }

@@ -38,6 +38,7 @@ class TowerGlow : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
     int hitsSeen() const { return hits_; }
 
   private:
@@ -74,6 +75,7 @@ class EnemyLook : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
     float maxHitpoint() const { return max_; }
 
   private:
@@ -93,6 +95,7 @@ class WaveBanner : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     int zooms_ = 0;
@@ -114,6 +117,7 @@ class HudMarks : public engine::Component {
     engine::Color off{0.55f, 0.6f, 0.7f, 1};
 
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 };
 
 // In the mission: when the tower falls, an explosion at the tower on engine time (it plays
@@ -123,6 +127,7 @@ class TowerFall : public engine::Component {
     engine::ParticleSystem* blast = nullptr;  // built stopped, on this object
     engine::GameObject* hide = nullptr;       // hidden once the tower has fallen (its glow)
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
     bool exploded() const { return exploded_; }
 
   private:
@@ -146,6 +151,7 @@ class RecapSummary : public engine::Component {
         if (!filled_) Fill();
     }
     void Fill();
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     bool filled_ = false;

@@ -1,6 +1,7 @@
 // Row looks: affordability and the next level's value, redrawn when what they show changes.
 #include "game/ui/row_looks.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
@@ -86,4 +87,22 @@ void AbilityAffordLook::Update() {
     const bool can =
         a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
     Show(can);
+}
+
+void AffordLook::ListBindings(engine::BindingList& out) const {
+    out.Add("button", button);
+    out.Add("price", price);
+}
+
+void StatPreview::ListBindings(engine::BindingList& out) const {
+    out.Add("next", next);
+}
+
+void LootUnitPrice::ListBindings(engine::BindingList& out) const {
+    out.Add("label", label);
+}
+
+void QualityMarks::ListBindings(engine::BindingList& out) const {
+    out.Add("buttons", buttons);
+    out.Add("marks", marks, buttons.size());
 }

@@ -26,6 +26,7 @@ class AffordLook : public engine::Component {
     float dim = 0.45f;  // the background's brightness while unaffordable
 
     void Start() override;
+    void ListBindings(engine::BindingList& out) const override;
     bool affordable() const { return affordable_; }
 
   protected:
@@ -53,6 +54,7 @@ class StatPreview : public engine::Component {
     engine::Text* next = nullptr;
 
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     int shownLevel_ = -1;
@@ -65,6 +67,7 @@ class LootUnitPrice : public engine::Component {
     engine::Text* label = nullptr;
 
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     int shown_ = -1;
@@ -79,6 +82,7 @@ class QualityMarks : public engine::Component {
     engine::Color off{0.5f, 0.5f, 0.5f, 1};
 
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 };
 
 // On an ability row: the ability's cost in its own currency.

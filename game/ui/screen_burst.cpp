@@ -1,6 +1,7 @@
 // ScreenBurst: from a screen point to the ring's place on its own canvas.
 #include "game/ui/screen_burst.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -29,4 +30,8 @@ void PlaceAtScreenCentre(engine::GameObject& widget) {
             widget.transform.SetPosition({centre.x, centre.y, 0});
             return;
         }
+}
+
+void ScreenBurst::ListBindings(engine::BindingList& out) const {
+    out.Add("ring", ring);
 }

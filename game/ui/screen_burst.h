@@ -14,6 +14,7 @@ class ScreenBurst : public engine::Component {
     engine::GameObject* ring = nullptr;  // a child widget, anchored at the top-left corner
 
     void Start() override;
+    void ListBindings(engine::BindingList& out) const override;
 };
 
 // Puts a widget's object at its laid-out screen centre (pixels, y down), where a press effect

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/binding_list.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
@@ -280,5 +281,39 @@ void ServiceOverlay::OnSceneLoaded(std::string_view) {
         open_ = false;
         Activate(screen, false);
         PlaceUnderParent();
+    }
+}
+
+void ServiceOverlay::ListBindings(engine::BindingList& out) const {
+    // The scene's interface root and the parent in use are taken at run time, not bound.
+    out.Add("screen", screen);
+    out.Add("persistentParent", persistentParent);
+    out.Add("titleText", titleText);
+    out.Add("pageText", pageText);
+    out.Add("emptyText", emptyText);
+    out.Add("achievementList", achievementList);
+    out.Add("leaderboardList", leaderboardList);
+    out.Add("previousButton", previousButton);
+    out.Add("nextButton", nextButton);
+    if (achievementRows.empty()) out.Add("achievementRows[0]", nullptr);
+    for (size_t i = 0; i < achievementRows.size(); ++i) {
+        const AchievementRow& r = achievementRows[i];
+        const std::string row = "achievementRows[" + std::to_string(i) + "].";
+        out.Add(row + "root", r.root);
+        out.Add(row + "background", r.background);
+        out.Add(row + "badge", r.badge);
+        out.Add(row + "name", r.name);
+        out.Add(row + "description", r.description);
+        out.Add(row + "status", r.status);
+    }
+    if (leaderboardRows.empty()) out.Add("leaderboardRows[0]", nullptr);
+    for (size_t i = 0; i < leaderboardRows.size(); ++i) {
+        const LeaderboardRow& r = leaderboardRows[i];
+        const std::string row = "leaderboardRows[" + std::to_string(i) + "].";
+        out.Add(row + "root", r.root);
+        out.Add(row + "background", r.background);
+        out.Add(row + "rank", r.rank);
+        out.Add(row + "player", r.player);
+        out.Add(row + "score", r.score);
     }
 }

@@ -107,6 +107,7 @@ class ServiceOverlay : public engine::Component, public ServiceScreenListener {
     void Update() override;
     void OnSceneLoaded(std::string_view scene) override;
     void OnDestroy() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void Read();

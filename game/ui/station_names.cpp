@@ -1,6 +1,7 @@
 // StationNames: hidden while any station's menu shows or fades.
 #include "game/ui/station_names.h"
 
+#include "engine/core/binding_list.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "game/ui/hub_object.h"
@@ -14,4 +15,9 @@ void StationNames::Update() {
     }
     for (engine::GameObject* n : names)
         if (n && n->activeSelf() == menuUp) n->SetActive(!menuUp);
+}
+
+void StationNames::ListBindings(engine::BindingList& out) const {
+    out.Add("names", names);
+    out.Add("stations", stations, names.size());
 }

@@ -17,4 +17,5 @@ class StationNames : public engine::Component {
     std::vector<HubObject*> stations;
 
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 };

@@ -47,10 +47,6 @@ TEST_F(GameHudScene, EveryRowSlotAndControlIsInPlace) {
     ASSERT_EQ(ui.buttons.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Caption(ui.buttons[i]), hud_values::kTabLabels[i]);
     ASSERT_EQ(ui.currenciesText.size(), 2u);
-    ASSERT_NE(ui.hitpointBar->GetComponent<engine::RectTransform>(), nullptr);
-    ASSERT_NE(ui.hitpointBar->GetComponent<engine::Image>(), nullptr);
-    ASSERT_NE(ui.hitpointText, nullptr);
-    ASSERT_NE(ui.origin, nullptr);
     EXPECT_TRUE(world().HasPrefab(ui.Vfx));
 
     // Panel 0: one row per stat, in Stat order, each with its four slots and a button.

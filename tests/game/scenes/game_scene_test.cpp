@@ -25,8 +25,6 @@ TEST_F(GameScene, HoldsFivePadsEveryTemplateAndTheDirectorsPanels) {
         EXPECT_TRUE(world().HasPrefab(name)) << name;
     EXPECT_TRUE(world().HasPrefab(tower().impactParticle));
 
-    ASSERT_NE(director().recapMenu, nullptr);
-    ASSERT_NE(director().optionMenu, nullptr);
     ASSERT_NE(director().timePanel, nullptr);
     EXPECT_EQ(director().timePanel->childCount(), 4);
     for (engine::GameObject* child : director().timePanel->children()) {

@@ -166,7 +166,6 @@ TEST_F(ResearchRows, SevenRowsStackedInTheParentWithTheSlotsTheRowsRead) {
         ASSERT_EQ(row.buttonContainer->childCount(), 2);
         ASSERT_EQ(row.buttonContainer->GetChild(0)->childCount(), 3);
         for (int i = 0; i < 3; ++i) EXPECT_NE(&CostText(row, i), nullptr);
-        EXPECT_NE(row.progressBar, nullptr);
     }
     EXPECT_EQ(Text(Row(Research::BruteForce), 0), "Brute Force");
 }
