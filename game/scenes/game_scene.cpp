@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/economy/ability_container.h"
 #include "game/mission/enemy.h"
 #include "game/mission/explosion.h"
@@ -224,6 +225,8 @@ void BuildGame(engine::Engine& engine) {
     RegisterTemplates(world);
     world.CreateObject("MissionPool").AddComponent<MissionPool>();
     AddGameCamera(*frame.camera, hud.fieldArea);
+    // The arrows turn the camera until Tab (or Enter) brings up the interface's focus.
+    engine.ui().arrowsShowFocus = false;
 }
 
 }  // namespace scenes
