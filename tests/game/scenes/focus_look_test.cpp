@@ -37,8 +37,7 @@ TEST(FocusLook, PicturesOfTheRingOnAStationAButtonAndPlay) {
             engine.LoadScene("Hub");
             engine.RunSteps(120);
             press(engine::Key::Tab);
-            for (int i = 0; i < 10 && engine.world().Find("TowerConsole") !=
-                                          engine.ui().focused();
+            for (int i = 0; i < 10 && engine.world().Find("TowerConsole") != engine.ui().focused();
                  ++i)
                 press(engine::Key::Tab);
             ASSERT_EQ(engine.ui().focused(), engine.world().Find("TowerConsole"));
