@@ -1,7 +1,7 @@
 // Pictures of the focus ring for a person to look at: on a hub station from the overview, on
 // a button of the open tower menu, on a pop-up's button and on the title screen's column, each
 // reached by keys. Runs only when FD_FOCUS_SHOT names the first PNG; the others add
-// ".menu.png", ".popup.png", ".title.png".
+// ".menu.png", ".popup.png", ".title.png" and ".mission.png" (a HUD button in a mission).
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -60,6 +60,13 @@ TEST(FocusLook, PicturesOfTheRingOnAStationAButtonAndPlay) {
             press(engine::Key::Tab);
             ASSERT_NE(engine.ui().focused(), nullptr);
             shot(engine.world(), path + ".title.png");
+
+            engine.LoadScene("Game");
+            engine.RunSteps(60);
+            press(engine::Key::Tab);
+            press(engine::Key::Right);
+            ASSERT_NE(engine.ui().focused(), nullptr);
+            shot(engine.world(), path + ".mission.png");
         });
 }
 
