@@ -10,10 +10,10 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/box_on_screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -241,23 +241,6 @@ bool HubManager::StationOnScreen(const engine::GameObject& station, engine::Rect
     if (currentHubObject || transitionFrame) return false;
     const engine::Camera* cam = CameraOf(camTransform);
     const engine::Engine* engine = engine::Engine::Of(world());
-    const engine::BoxCollider* box = station.GetComponent<engine::BoxCollider>();
-    if (!cam || !engine || !box) return false;
-    const engine::Vec2 screen = engine->input().screenSize;
-    const engine::Transform& t = station.transform;
-    const engine::Vec3 half = box->size * 0.5f * t.lossyScale();
-    const engine::Vec3 centre = t.position() + t.rotation() * (box->center * t.lossyScale());
-    engine::Vec2 lo(1e30f), hi(-1e30f);
-    for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vec3 local((corner & 1 ? 1 : -1) * half.x, (corner & 2 ? 1 : -1) * half.y,
-                                 (corner & 4 ? 1 : -1) * half.z);
-        const engine::Vec3 v = cam->WorldToViewportPoint(centre + t.rotation() * local);
-        if (v.z <= cam->nearClip) return false;
-        const engine::Vec2 p(v.x * screen.x, (1 - v.y) * screen.y);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    ring = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    tapAt = ScreenPointOf(station);
-    return true;
+    return cam && engine &&
+           engine::BoxOnScreen(*cam, station, engine->input().screenSize, ring, tapAt);
 }

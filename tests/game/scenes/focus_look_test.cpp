@@ -1,7 +1,8 @@
 // Pictures of the focus ring for a person to look at: on a hub station from the overview, on
 // a button of the open tower menu, on a pop-up's button and on the title screen's column, each
 // reached by keys. Runs only when FD_FOCUS_SHOT names the first PNG; the others add
-// ".menu.png", ".popup.png", ".title.png" and ".mission.png" (a HUD button in a mission).
+// ".menu.png", ".popup.png", ".title.png", ".mission.png" (a HUD button in a mission) and
+// ".mine.png" (a spawn pad while a mine waits to be placed).
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,6 +10,7 @@
 
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_system.h"
+#include "game/mission/use_land_mine.h"
 #include "game/scenes/scenes.h"
 #include "tests/game/look_window.h"
 
@@ -67,6 +69,16 @@ TEST(FocusLook, PicturesOfTheRingOnAStationAButtonAndPlay) {
             press(engine::Key::Right);
             ASSERT_NE(engine.ui().focused(), nullptr);
             shot(engine.world(), path + ".mission.png");
+
+            engine.world().FindObjectOfType<UseLandMine>()->useMine();
+            for (int i = 0; i < 40; ++i) {
+                const engine::GameObject* o = engine.ui().focused();
+                if (o && o->name == "SpawnPoint") break;
+                press(engine::Key::Tab);
+            }
+            ASSERT_NE(engine.ui().focused(), nullptr);
+            EXPECT_EQ(engine.ui().focused()->name, "SpawnPoint");
+            shot(engine.world(), path + ".mine.png");
         });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/ui/ui.h"
 #include "game/economy/tower_stat_container.h"
+#include "game/mission/use_land_mine.h"
 #include "game/ui/game_camera.h"
 #include "tests/game/hub_fixture.h"
 #include "tests/game/menu_fixture.h"
@@ -170,6 +171,27 @@ TEST_F(KeysInAMission, ArrowsTurnTheCameraUntilTabStartsTheFocus) {
     platform.Push({engine::InputEvent::Kind::PointerMove, {700, 500}});
     engine.Step();
     EXPECT_LT(turnFor(Key::Left), 0);  // the pointer hid the focus: the camera's again
+}
+
+TEST_F(KeysInAMission, WhileAMineWaitsToBePlacedThePadsTakeTheFocus) {
+    StartMission(0);
+    const auto focusedPad = [&] {
+        engine::GameObject* o = engine.ui().focused();
+        return o && o->name == "SpawnPoint" ? o : nullptr;
+    };
+    const auto tabToPad = [&] {
+        for (int i = 0; i < 60 && !focusedPad(); ++i) Press(platform, engine, Key::Tab);
+        return focusedPad();
+    };
+    EXPECT_EQ(tabToPad(), nullptr);  // no mine to place: the pads are no targets
+    world().FindObjectOfType<UseLandMine>()->useMine();
+    engine::GameObject* pad = tabToPad();
+    ASSERT_NE(pad, nullptr);
+    const int before = pad->childCount();
+    Press(platform, engine, Key::Enter);
+    EXPECT_EQ(pad->childCount(), before + 1);  // the mine, on the pad
+    engine.Step();                             // the director ends placement
+    EXPECT_EQ(focusedPad(), nullptr);          // and the pads drop out again
 }
 
 }  // namespace
