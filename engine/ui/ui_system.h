@@ -1,5 +1,6 @@
 // UiSystem: lays out every widget tree, routes the pointer to the topmost widget, holds the
-// selection and ticks the animators. One per world, owned by the runtime.
+// selection and the keyboard focus, and ticks the animators. One per world, owned by the
+// runtime.
 #pragma once
 
 #include <string_view>
