@@ -106,8 +106,9 @@ bool ParseReplay(const std::string& text, Replay& out, std::string* error) {
         int kind = 0, key = 0;
         if (!(s >> e.step >> kind >> e.event.position.x >> e.event.position.y >> key) ||
             kind < int(engine::InputEvent::Kind::PointerDown) ||
-            kind > int(engine::InputEvent::Kind::KeyUp) || key < 0 || key > int(engine::Key::C) ||
-            e.step < 1 || (!r.events.empty() && e.step < r.events.back().step))
+            kind > int(engine::InputEvent::Kind::KeyUp) || key < 0 ||
+            key >= int(engine::Key::Count) || e.step < 1 ||
+            (!r.events.empty() && e.step < r.events.back().step))
             return fail("a damaged event on line " + std::to_string(i + 17));
         e.event.kind = engine::InputEvent::Kind(kind);
         e.event.key = engine::Key(key);

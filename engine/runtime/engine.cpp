@@ -73,6 +73,7 @@ void Engine::LoadSceneNow(std::string_view name) {
 void Engine::DoLoadScene(const std::string& name) {
     for (size_t i = 0; i < sceneLoadingHooks_.size(); ++i) sceneLoadingHooks_[i](name);
     world_->DestroyNonPersistent();
+    ui_->ResetFocus();
     world_->SetActiveScene(name);
     world_->BeginBuild();
     scenes_.at(name)(*this);
@@ -85,22 +86,28 @@ void Engine::Apply(const InputEvent& ev) {
     for (size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i](ev);
     switch (ev.kind) {
         case InputEvent::Kind::PointerDown:
+            ui_->HideFocus();
             input_.pointerPosition = ev.position;
             input_.pointerPressed = true;
             input_.pointerHeld = true;
             input_.pressOverUi = ui_->PointerDown(ev.position);
             break;
         case InputEvent::Kind::PointerUp:
+            ui_->HideFocus();
             input_.pointerPosition = ev.position;
             input_.pointerReleased = true;
             input_.pointerHeld = false;
             input_.releaseOverUi = ui_->PointerUp(ev.position);
             break;
         case InputEvent::Kind::PointerMove:
+            // A mouse that moves is back in use; a move to where it already is (a window
+            // that reports the pointer again) is not.
+            if (ev.position != input_.pointerPosition) ui_->HideFocus();
             input_.pointerPosition = ev.position;
             ui_->PointerMove(ev.position);
             break;
         case InputEvent::Kind::KeyDown:
+            if (FocusKey(ev.key)) break;
             input_.keysHeld[int(ev.key)] = true;
             input_.keysPressed[int(ev.key)] = true;
             if (ev.key == Key::Backspace) ui_->Backspace();
@@ -122,10 +129,61 @@ void Engine::Apply(const InputEvent& ev) {
     }
 }
 
+bool Engine::FocusKey(Key key) {
+    using Move = UiSystem::FocusMove;
+    const bool shown = ui_->focusShown();
+    Move move = Move::Show;
+    switch (key) {
+        case Key::Tab:
+            move = Move::Next;
+            break;
+        case Key::BackTab:
+            move = Move::Previous;
+            break;
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+            if (!shown && !ui_->arrowsShowFocus) return false;
+            move = key == Key::Up     ? Move::Up
+                   : key == Key::Down ? Move::Down
+                   : key == Key::Left ? Move::Left
+                                      : Move::Right;
+            break;
+        case Key::Space:
+            if (ui_->typing()) return false;  // a space typed into a field
+            [[fallthrough]];
+        case Key::Enter: {
+            Vec2 at;
+            if (shown && ui_->FocusPoint(at)) {
+                // Not while a real press is held: that press ends where the pointer lifts.
+                if (!input_.pointerHeld) TapAt(at);
+                input_.focusKeyPressed = true;
+                return true;
+            }
+            break;  // shows the focus (again, on the first target when its own went away)
+        }
+        default:
+            return false;
+    }
+    if (!ui_->MoveFocus(move)) return false;
+    input_.focusKeyPressed = true;
+    return true;
+}
+
+void Engine::TapAt(Vec2 at) {
+    input_.pointerPosition = at;
+    input_.pointerPressed = input_.pointerReleased = true;
+    input_.pressOverUi = ui_->PointerDown(at);
+    input_.releaseOverUi = ui_->PointerUp(at);
+    input_.pointerHeld = false;
+}
+
 void Engine::ReadInput() {
     input_.pointerPressed = input_.pointerReleased = false;
     input_.pressOverUi = input_.releaseOverUi = false;
     for (bool& k : input_.keysPressed) k = false;
+    input_.focusKeyPressed = false;
     input_.screenSize = platform_.ScreenSize();
     ui_->SetScreenSize(input_.screenSize);
     render_->SetScreenSize(input_.screenSize);
@@ -148,7 +206,11 @@ void Engine::ReadInput() {
         }
         const bool secondPress = ev.kind == InputEvent::Kind::PointerDown && input_.pointerPressed;
         const bool secondRelease = ev.kind == InputEvent::Kind::PointerUp && input_.pointerReleased;
-        if (secondPress || secondRelease) {
+        // Enter on the focus taps: a second tap in one step waits too.
+        const bool secondTap = ev.kind == InputEvent::Kind::KeyDown &&
+                               (ev.key == Key::Enter || ev.key == Key::Space) &&
+                               input_.pointerPressed && ui_->focusShown();
+        if (secondPress || secondRelease || secondTap) {
             carry_ = ev;
             break;
         }

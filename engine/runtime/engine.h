@@ -94,6 +94,10 @@ class Engine {
   private:
     void ReadInput();
     void Apply(const InputEvent& ev);
+    // A focus key for the interface; false leaves the key to the scene.
+    bool FocusKey(Key key);
+    // Enter on the focused target: a press and a release at its point, as a tap makes.
+    void TapAt(Vec2 at);
     void DoLoadScene(const std::string& name);
 
     Platform& platform_;

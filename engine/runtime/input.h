@@ -7,7 +7,26 @@
 
 namespace engine {
 
-enum class Key : int32_t { None = 0, Escape, Left, Right, A, D, F11, Enter, Space, C, Backspace };
+enum class Key : int32_t {
+    None = 0,
+    Escape,
+    Left,
+    Right,
+    A,
+    D,
+    F11,
+    Enter,
+    Space,
+    C,
+    Backspace,
+    // Focus keys: Tab, Shift+Tab (its own key, so a replay keeps it), the vertical arrows.
+    Tab,
+    BackTab,
+    Up,
+    Down,
+    Count
+};
+static_assert(int(Key::Count) <= 32, "Input's key arrays hold 32 keys");
 
 struct Input {
     // Primary pointer (left mouse button or first touch), screen pixels, origin top-left.
@@ -20,8 +39,11 @@ struct Input {
     bool releaseOverUi = false;
     Vec2 screenSize{1920, 1080};
 
-    bool keysHeld[16] = {};
-    bool keysPressed[16] = {};
+    bool keysHeld[32] = {};
+    bool keysPressed[32] = {};
+    // A focus key (Tab, arrows, Enter, Space) went to the interface's focus this step; such a
+    // key is not also in keysPressed. A screen that wakes on a touch wakes on this too.
+    bool focusKeyPressed = false;
 
     bool PressedOnWorld() const { return pointerPressed && !pressOverUi; }
     bool ReleasedOnWorld() const { return pointerReleased && !releaseOverUi; }

@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/world_focus.h"
 
 namespace engine {
 
@@ -43,12 +44,14 @@ void AddOnce(std::vector<T*>& list, T& item) {
 UiSystem::UiSystem(World& world) : world_(world) {
     canvases_.reserve(8);
     animators_.reserve(16);
+    targets_.reserve(64);
     // Components built before the system existed register now; later ones in OnAttached.
     for (const auto& o : world.objects())
         for (const auto& c : o->components()) {
             if (auto* cv = AsComponent<Canvas>(c.get())) Register(*cv);
             if (auto* a = dynamic_cast<Animator*>(c.get())) Register(*a);
             if (auto* e = dynamic_cast<EventSystem*>(c.get())) Register(*e);
+            if (auto* f = dynamic_cast<WorldFocus*>(c.get())) Register(*f);
         }
     world.SetService<UiSystem>(this);
 }
@@ -82,6 +85,12 @@ void UiSystem::Register(EventSystem& e) {
 }
 void UiSystem::Unregister(EventSystem& e) {
     std::erase(eventSystems_, &e);
+}
+void UiSystem::Register(WorldFocus& f) {
+    AddOnce(worldFocus_, f);
+}
+void UiSystem::Unregister(WorldFocus& f) {
+    std::erase(worldFocus_, &f);
 }
 
 bool UiSystem::IsRootCanvas(const Canvas& canvas) {
@@ -234,8 +243,25 @@ GameObject* UiSystem::Raycast(Vec2 p) const {
     return hit;
 }
 
+Button* UiSystem::ButtonAt(Vec2 p) const {
+    return NearestButton(Raycast(p));
+}
+
 bool UiSystem::IsPointerOverWidget(Vec2 p) const {
     return inputEnabled() && Raycast(p) != nullptr;
+}
+
+void UiSystem::GatherButtons() {
+    FocusTarget t;
+    auto gather = [&](GameObject& o, const Node& n) {
+        if (!n.group.blocksRaycasts) return;
+        for (const auto& c : o.components())
+            if (auto* b = AsComponent<Button>(c.get()); b && b->enabled()) {
+                if (Counts(o, t)) targets_.push_back(t);
+                return;
+            }
+    };
+    WalkRoots(gather);
 }
 
 void UiSystem::PointerMove(Vec2 p) {
@@ -292,6 +318,12 @@ void UiSystem::TypeText(std::string_view utf8) {
     if (!inputEnabled() || !selected_) return;
     TextField* field = selected_->GetComponent<TextField>();
     if (field && field->IsTypable()) field->Type(utf8);
+}
+
+bool UiSystem::typing() const {
+    if (!inputEnabled() || !selected_) return false;
+    const TextField* field = selected_->GetComponent<TextField>();
+    return field && field->IsTypable();
 }
 
 void UiSystem::Backspace() {

@@ -1,5 +1,6 @@
 // UiSystem: lays out every widget tree, routes the pointer to the topmost widget, holds the
-// selection and ticks the animators. One per world, owned by the runtime.
+// selection and the keyboard focus, and ticks the animators. One per world, owned by the
+// runtime.
 #pragma once
 
 #include <string_view>
@@ -19,6 +20,7 @@ class Canvas;
 class EventSystem;
 class GameObject;
 class World;
+class WorldFocus;
 
 // Hit testing: the target of a pointer is the last widget in draw order (root canvases in
 // creation order, each tree depth-first, children after their parent and in child order)
@@ -64,6 +66,8 @@ class UiSystem {
     bool IsPointerOverWidget(Vec2 screenPos) const;
     // The widget a press here would land on were input on, or null.
     GameObject* Raycast(Vec2 screenPos) const;
+    // The button a press here would press (the widget hit or its nearest button), or null.
+    Button* ButtonAt(Vec2 screenPos) const;
     // False when EventSystems exist and none is active and enabled.
     bool inputEnabled() const;
 
@@ -79,7 +83,34 @@ class UiSystem {
 
     // Typing goes to the selected TextField, if one is selected and interactable.
     void TypeText(std::string_view utf8);
+    // A TextField takes typing now (so a space is text, not a focus key).
+    bool typing() const;
     void Backspace();
+
+    // ---- keyboard and gamepad focus (ui_focus.cpp)
+    // One target holds the focus: a button a pointer could press now (active, enabled,
+    // interactable, every group above it blocking raycasts, its centre on screen and a press
+    // there landing on it, not on a modal's backdrop say) or a WorldFocus whose tap point
+    // no widget covers. The focus shows from the first focus key on and hides when the
+    // pointer is used (the engine calls HideFocus), so a mouse player never sees it.
+    enum class FocusMove { Show, Next, Previous, Up, Down, Left, Right };
+    // A focus key. Hidden, any move only shows the focus; shown, Next/Previous go through
+    // the targets in reading order (rows top to bottom, each left to right, wrapping) and the
+    // arrows to the nearest target that way. When the focused target no longer counts, the
+    // focus goes to the first target in reading order. False while input is switched off.
+    bool MoveFocus(FocusMove move);
+    // The point a tap on the focused target lands on, and its rect on screen (for the
+    // ring); false when the focus is hidden or its target does not count now.
+    bool FocusPoint(Vec2& tapAt, Rect* ring = nullptr);
+    // The focused target while the focus shows and it counts; else null.
+    GameObject* focused();
+    bool focusShown() const { return focusShown_; }
+    void HideFocus() { focusShown_ = false; }
+    // While the focus is hidden, whether an arrow key shows it (true) or is left to the
+    // scene (false: the mission's arrows turn its camera until Tab, Enter or Space).
+    bool arrowsShowFocus = true;
+    // A new scene: the focus hidden and on nothing, the arrows back to the default.
+    void ResetFocus();
 
     // Advances every active, enabled Animator by engine delta time.
     void Tick(float engineDeltaTime);
@@ -93,12 +124,27 @@ class UiSystem {
     friend class Canvas;
     friend class Animator;
     friend class EventSystem;
+    friend class WorldFocus;
     void Register(Canvas& c);
     void Unregister(Canvas& c);
     void Register(Animator& a);
     void Unregister(Animator& a);
     void Register(EventSystem& e);
     void Unregister(EventSystem& e);
+    void Register(WorldFocus& f);
+    void Unregister(WorldFocus& f);
+
+    struct FocusTarget {
+        GameObject* object = nullptr;
+        Rect rect;
+        Vec2 tapAt{0, 0};
+    };
+    // Whether the target counts now, with where it is.
+    bool Counts(GameObject& object, FocusTarget& out) const;
+    // Every target that counts, in reading order, into targets_.
+    void GatherTargets();
+    void GatherButtons();  // appends the buttons that count, in draw order
+    void FocusOn(GameObject* object);
 
     // Layout state of one object, handed down to its children. Unscaled rect in pixels,
     // y up, mapped to the screen (still y up) by offset + scale * p.
@@ -123,6 +169,10 @@ class UiSystem {
     std::vector<Canvas*> canvases_;
     std::vector<Animator*> animators_;
     std::vector<EventSystem*> eventSystems_;
+    std::vector<WorldFocus*> worldFocus_;
+    std::vector<FocusTarget> targets_;  // scratch of GatherTargets, kept for its capacity
+    Ref<GameObject> focus_;
+    bool focusShown_ = false;
     Ref<GameObject> selected_;
     Ref<Button> pressed_;
     Ref<Button> hovered_;

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/box_on_screen.h"
 #include "engine/runtime/engine.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
@@ -37,4 +38,13 @@ void SpawnTouch::Spawn() {
     hasSpawned = true;
     if (GameManager::Instance) ++GameManager::Instance->record.minesLaid;
     if (TheTower* tower = TheTower::Instance) tower->mineUnlocked = false;
+}
+
+bool SpawnTouch::PadOnScreen(const engine::GameObject& pad, engine::Rect& ring,
+                             engine::Vec2& tapAt) const {
+    if (!isActiveAndEnabled()) return false;
+    const engine::Engine* engine = engine::Engine::Of(world());
+    const engine::Camera* camera = engine::Camera::Main(world());
+    return engine && camera &&
+           engine::BoxOnScreen(*camera, pad, engine->input().screenSize, ring, tapAt);
 }

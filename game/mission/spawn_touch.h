@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/ui/rect.h"
 
 class SpawnTouch : public engine::Component {
   public:
@@ -23,6 +25,10 @@ class SpawnTouch : public engine::Component {
     // Casts one ray, only in a step in which the pointer was pressed on the field (a press
     // on a widget never reaches it).
     void Spawn();
+
+    // Where a pad is drawn (the rect round it, the point a tap places a mine at), for the
+    // keyboard's focus; false while no mine can be placed.
+    bool PadOnScreen(const engine::GameObject& pad, engine::Rect& ring, engine::Vec2& tapAt) const;
 
     void Update() override { Spawn(); }
 };

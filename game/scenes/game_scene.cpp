@@ -14,6 +14,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/world_focus.h"
 #include "game/economy/ability_container.h"
 #include "game/mission/enemy.h"
 #include "game/mission/explosion.h"
@@ -39,7 +41,8 @@ namespace v = game_values;
 using engine::GameObject;
 using engine::World;
 
-void BuildDirector(World& world, const GameHud& hud) {
+// Returns the mine placement, which the field's pads answer to.
+SpawnTouch& BuildDirector(World& world, const GameHud& hud) {
     GameObject& o = world.CreateObject("GameManager");
     GameManager& director = o.AddComponent<GameManager>();
     director.recapMenu = hud.recapMenu;
@@ -67,9 +70,10 @@ void BuildDirector(World& world, const GameHud& hud) {
     // when the row's cast went through (price paid, cool-down started).
     if (hud.shockWaveRow) hud.shockWaveRow->AddCastListener([d] { d->DeployShockWave(); });
     if (hud.landMineRow) hud.landMineRow->AddCastListener([&mines] { mines.useMine(); });
+    return touch;
 }
 
-void BuildField(World& world) {
+void BuildField(World& world, SpawnTouch& touch) {
     looks::Ground(world.CreateObject("Ground"));
     looks::RangeAndTower(world);
     for (int i = 0; i < v::kSpawnPadCount; ++i) {
@@ -81,6 +85,11 @@ void BuildField(World& world) {
         auto& box = o.AddComponent<engine::BoxCollider>();
         box.size = v::kSpawnPadSize;
         box.isTrigger = false;  // a target for the mine tap's ray, not a trigger of its own
+        // While a mine waits to be placed, keys reach the pads too.
+        o.AddComponent<engine::WorldFocus>().onScreen = [&touch, &o](engine::Rect& ring,
+                                                                     engine::Vec2& tapAt) {
+            return touch.PadOnScreen(o, ring, tapAt);
+        };
     }
 }
 
@@ -218,12 +227,14 @@ void BuildGame(engine::Engine& engine) {
     World& world = engine.world();
     const SceneFrame frame = BuildSceneFrame(world, hud_values::kCameraOffset, v::kCameraLookAt);
     const GameHud hud = BuildGameHud(world, *frame.uiRoot);
-    BuildDirector(world, hud);
-    BuildField(world);
+    SpawnTouch& mines = BuildDirector(world, hud);
+    BuildField(world, mines);
     BuildSpawner(world);
     RegisterTemplates(world);
     world.CreateObject("MissionPool").AddComponent<MissionPool>();
     AddGameCamera(*frame.camera, hud.fieldArea);
+    // The arrows turn the camera until Tab (or Enter) brings up the interface's focus.
+    engine.ui().arrowsShowFocus = false;
 }
 
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/world_focus.h"
 #include "game/economy/loot_menu_container.h"
 #include "game/economy/stats_helper.h"
 #include "game/economy/tower_stat_container.h"
@@ -303,6 +304,14 @@ void BuildHub(engine::Engine& engine) {
     hub.likeUrl = settings.likeLink;
     hub.rateUrl = settings.rateLink;
     hub.defaultCameraWayPoint = &overview;
+    // Keys and gamepads reach the stations too: focused, Enter taps where each is drawn.
+    for (HubObject* station : stations) {
+        GameObject* body = &station->gameObject();
+        body->AddComponent<engine::WorldFocus>().onScreen = [&hub, body](engine::Rect& ring,
+                                                                         engine::Vec2& tapAt) {
+            return hub.StationOnScreen(*body, ring, tapAt);
+        };
+    }
 
     engine::Text& cornerBitcoin = BuildCorner(world, uiRoot, hub);
     BuildControls(world, uiRoot, hub);

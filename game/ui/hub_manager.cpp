@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/box_on_screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -246,4 +247,14 @@ void HubManager::ListBindings(engine::BindingList& out) const {
     out.Add("overviewHint", overviewHint);
     // The main camera's, found at start. The selected object is play state, not a binding.
     out.Add("camTransform", camTransform, engine::BindingList::Found(started()));
+}
+
+bool HubManager::StationOnScreen(const engine::GameObject& station, engine::Rect& ring,
+                                 engine::Vec2& tapAt) const {
+    // The same rules as a tap: only from the overview, not in the step a menu closed.
+    if (currentHubObject || transitionFrame) return false;
+    const engine::Camera* cam = CameraOf(camTransform);
+    const engine::Engine* engine = engine::Engine::Of(world());
+    return cam && engine &&
+           engine::BoxOnScreen(*cam, station, engine->input().screenSize, ring, tapAt);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
 class Button;
@@ -61,6 +62,10 @@ class HubManager : public engine::Component {
     // top-left): a tap there from the overview selects it.
     engine::Vec2 ScreenPointOf(const engine::GameObject& object) const;
     HubObject* currentObject() const { return currentHubObject; }
+    // Where a station's box is drawn now (the rect round it, the point a tap picks it at);
+    // false while a tap would not select it (a menu open or just closed, behind the camera).
+    bool StationOnScreen(const engine::GameObject& station, engine::Rect& ring,
+                         engine::Vec2& tapAt) const;
 
     void Awake() override;
     void Start() override;

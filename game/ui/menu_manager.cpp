@@ -127,7 +127,8 @@ void MenuManager::Update() {
     MoveCamera();
     UpdateFade();
     if (const engine::Engine* engine = engine::Engine::Of(world())) {
-        if (engine->input().pointerReleased) OnTouch();
+        // A focus key wakes the screen as a touch does, so keys alone can start the game.
+        if (engine->input().pointerReleased || engine->input().focusKeyPressed) OnTouch();
         if (engine->input().KeyPressed(engine::Key::Escape)) OnEscape();
     }
     UpdateHint();

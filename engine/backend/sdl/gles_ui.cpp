@@ -175,6 +175,25 @@ void GlesUi::AddWorldWidgets(const World& world, const Camera& camera, Vec2 scre
     }
 }
 
+void GlesUi::AddFocusRing(const Rect& r, float scale) {
+    // A light band with a dark edge on both sides, so it reads on pale and dark buttons alike.
+    const float band = std::max(3.0f, 6 * scale), edge = std::max(1.0f, 2 * scale);
+    const auto frame = [this](Rect o, float w, Color32 c) {
+        AddQuad(o.x, o.y, o.xMax(), o.y + w, 0, 0, 0, 0, c, shaders::kUiSolid, 1e30f);
+        AddQuad(o.x, o.yMax() - w, o.xMax(), o.yMax(), 0, 0, 0, 0, c, shaders::kUiSolid, 1e30f);
+        AddQuad(o.x, o.y + w, o.x + w, o.yMax() - w, 0, 0, 0, 0, c, shaders::kUiSolid, 1e30f);
+        AddQuad(o.xMax() - w, o.y + w, o.xMax(), o.yMax() - w, 0, 0, 0, 0, c, shaders::kUiSolid,
+                1e30f);
+    };
+    const auto grow = [](Rect o, float by) {
+        return Rect{o.x - by, o.y - by, o.width + 2 * by, o.height + 2 * by};
+    };
+    const Color32 dark{10, 20, 30, 220}, light{255, 214, 64, 255};
+    frame(grow(r, band + 2 * edge), edge, dark);
+    frame(grow(r, band + edge), band, light);
+    frame(grow(r, edge), edge, dark);
+}
+
 void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camera* camera) {
     // Laid out at most once per frame, and only when a step or a change made it stale.
     ui.SetScreenSize(screenSize);
@@ -183,6 +202,9 @@ void GlesUi::Draw(UiSystem& ui, Vec2 screenSize, const World* world, const Camer
     if (world && camera) AddWorldWidgets(*world, *camera, screenSize, ui.scaleFactor());
     for (const Canvas* canvas : ui.canvases())
         if (UiSystem::IsRootCanvas(*canvas)) Walk(canvas->gameObject(), true);
+    Vec2 tapAt;
+    Rect ring;
+    if (ui.FocusPoint(tapAt, &ring)) AddFocusRing(ring, ui.scaleFactor());
     if (!overlay_.empty() && font_->loaded()) {
         const float px = std::max(14.0f, screenSize.y / 45);
         const Rect strip{0, 0, px * 0.6f * float(overlay_.size()) + px, px * 1.5f};

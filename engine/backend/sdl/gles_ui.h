@@ -7,6 +7,9 @@
 //   Text   distance-field glyphs at fontSize x pixelScale().y pixels, aligned in the rect
 // Only enabled widgets on active objects that the layout reaches are drawn.
 //
+// The keyboard and gamepad focus (UiSystem::FocusPoint) shows as a ring round its target,
+// over every canvas, while it is shown and its target counts.
+//
 // World-space widgets (a Text or Image marked worldSpace, such as the floating combat text and
 // the hub's station names) are drawn first, under the canvases: each at the point
 // where the camera sees its object, upright, sized by its object's world scale (world units
@@ -66,6 +69,7 @@ class GlesUi {
     void AddImage(const Image& image, const Rect& rect);
     void AddText(const Text& text, const Rect& rect, float pixelFontSize);
     void AddIcon(const Image& image, const Rect& rect, Color32 color, float clipX);
+    void AddFocusRing(const Rect& rect, float scale);
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                  Color32 c, float mode, float clipX);
 

@@ -28,6 +28,12 @@ Key KeyFromScancode(SDL_Scancode scancode) {
             return Key::C;
         case SDL_SCANCODE_BACKSPACE:
             return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
         default:
             return Key::None;
     }
@@ -61,6 +67,11 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out, bool& to
                 return false;
             }
             if (down && out.key == Key::F11) toggleFullscreen = true;
+            // Shift+Tab is a key of its own; its release matches its press, shift or not.
+            if (out.key == Key::Tab) {
+                if (down) tabAs_ = (e.key.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+                out.key = tabAs_;
+            }
             if (out.key == Key::None) return false;
             out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             return true;

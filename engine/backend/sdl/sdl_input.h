@@ -2,7 +2,8 @@
 //
 // Implements:
 //   keys        physical keys (scancodes, so A/D sit where they are on any layout) mapped to
-//               engine::Key; auto-repeat is dropped, so a held key is one press
+//               engine::Key; auto-repeat is dropped, so a held key is one press; Shift+Tab
+//               is Key::BackTab
 //   fullscreen  F11 and Alt+Enter ask the backend to toggle; Alt+Enter never reaches the game
 //   mouse       the left button and motion, scaled from window points to drawable pixels
 //   touch       the first finger down is the pointer until it lifts; SDL's coordinates are
@@ -36,6 +37,7 @@ class SdlInputTranslator {
     Vec2 drawable_{1, 1};
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
+    Key tabAs_ = Key::Tab;  // what the Tab held down was
 };
 
 }  // namespace engine

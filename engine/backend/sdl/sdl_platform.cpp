@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/gles_renderer.h"
 #include "engine/backend/sdl/openal_sink.h"
 #include "engine/backend/sdl/quality.h"
+#include "engine/backend/sdl/sdl_gamepad.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/log.h"
 
@@ -144,6 +145,14 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
             if (clip) clip->Prefetch();
     }
     input_ = std::make_unique<SdlInputTranslator>();
+    padInput_ = std::make_unique<SdlGamepadTranslator>();
+    // Controllers are a bonus: without their subsystem the keyboard and pointer still play.
+    if (!offscreen_) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            pads_ = std::make_unique<SdlGamepads>();
+        else
+            Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+    }
     UpdateSizes();
 
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -171,6 +180,11 @@ void SdlPlatform::Close() {
         if (clip) clip->Settle();
     prefetched_.clear();
     input_.reset();
+    padInput_.reset();
+    if (pads_) {
+        pads_.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (gOpen) {
@@ -228,6 +242,18 @@ void SdlPlatform::PumpEvents() {
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F3) {
             frameStats_ = !frameStats_;  // the developer's frame-time overlay
+            continue;
+        }
+        if (pads_ && pads_->Plug(e)) {
+            InputEvent up[4];
+            if (e.type == SDL_CONTROLLERDEVICEREMOVED)
+                for (int i = 0, n = padInput_->Removed(e.cdevice.which, up); i < n; ++i)
+                    Push(up[i]);
+            continue;
+        }
+        InputEvent pad[2];
+        if (const int n = padInput_->Translate(e, pad)) {
+            for (int i = 0; i < n; ++i) Push(pad[i]);
             continue;
         }
         InputEvent ev;

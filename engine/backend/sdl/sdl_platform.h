@@ -5,7 +5,8 @@
 //               pointer positions are in those pixels; vsync on; no minimise on focus loss;
 //               the screensaver allowed; the game keeps running unfocused
 //   fullscreen  borderless desktop fullscreen, at start or toggled by F11 and Alt+Enter
-//   input       queued SDL events (see sdl_input.h); consecutive pointer moves merge
+//   input       queued SDL events (see sdl_input.h); consecutive pointer moves merge;
+//               game controllers as keys, hot-plugged (sdl_gamepad.h; not offscreen)
 //   renderer    GlesRenderer into the window's back buffer; Present() shows it
 //   audio       an OpenAlSink, or null when there is no device
 //   links       SDL_OpenURL
@@ -32,6 +33,8 @@ class GlesRenderer;
 class OpenAlSink;
 struct AudioClip;
 class SdlInputTranslator;
+class SdlGamepadTranslator;
+class SdlGamepads;
 
 struct SdlPlatformOptions {
     bool offscreen = false;  // no window on screen (SDL's offscreen driver)
@@ -96,6 +99,8 @@ class SdlPlatform : public Platform {
     std::unique_ptr<OpenAlSink> sink_;
     std::vector<std::shared_ptr<const AudioClip>> prefetched_;
     std::unique_ptr<SdlInputTranslator> input_;
+    std::unique_ptr<SdlGamepadTranslator> padInput_;
+    std::unique_ptr<SdlGamepads> pads_;  // null when SDL's controller support did not start
     std::vector<InputEvent> queue_;
     size_t head_ = 0;  // next event PollEvent hands out
     Vec2 drawable_{0, 0};

@@ -53,6 +53,8 @@ TEST_F(SdlInput, KeysMapByPhysicalPosition) {
         {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_F11, Key::F11},
         {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_KP_ENTER, Key::Enter},
         {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_C, Key::C},
+        {SDL_SCANCODE_TAB, Key::Tab},       {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.sc));
@@ -64,6 +66,17 @@ TEST_F(SdlInput, KeysMapByPhysicalPosition) {
         EXPECT_EQ(out.key, c.key);
     }
     EXPECT_FALSE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_Q)));
+}
+
+TEST_F(SdlInput, ShiftTabIsBackTabUntilItsRelease) {
+    ASSERT_TRUE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LSHIFT)));
+    EXPECT_EQ(out.key, Key::BackTab);
+    // Shift let go first: the release still ends the key that went down.
+    ASSERT_TRUE(Translate(Key(SDL_KEYUP, SDL_SCANCODE_TAB)));
+    EXPECT_EQ(out.kind, InputEvent::Kind::KeyUp);
+    EXPECT_EQ(out.key, Key::BackTab);
+    ASSERT_TRUE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_TAB)));
+    EXPECT_EQ(out.key, Key::Tab);
 }
 
 TEST_F(SdlInput, AHeldKeyIsOnePress) {

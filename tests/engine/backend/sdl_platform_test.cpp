@@ -129,5 +129,24 @@ TEST_F(SdlPlatformEvents, ConsecutiveMovesMerge) {
     EXPECT_EQ(events[1].kind, InputEvent::Kind::PointerDown);
 }
 
+// A controller's buttons and stick reach the engine as keys through the platform's queue.
+TEST_F(SdlPlatformEvents, GamepadEventsArriveAsKeys) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = 30000;
+    SDL_PushEvent(&e);
+    platform_.PumpEvents();
+    std::vector<engine::Key> down;
+    InputEvent ev;
+    while (platform_.PollEvent(ev))
+        if (ev.kind == InputEvent::Kind::KeyDown) down.push_back(ev.key);
+    EXPECT_EQ(down, (std::vector<engine::Key>{engine::Key::Enter, engine::Key::Down}));
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -143,6 +143,55 @@ TEST_F(Fixture, UiIsLaidOutOnlyWhenReadAndOncePerStep) {
     EXPECT_FLOAT_EQ(rect.screenRect().width, 100);  // half the screen, half the rect
 }
 
+// Focus keys go to the interface and not to the scene; Enter on the focus is a tap of one
+// step, a second Enter waits for the next, and a held press is never cut short by one.
+TEST_F(Fixture, FocusKeysTapOncePerStepAndOtherKeysReachTheScene) {
+    auto& canvas = engine.world().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& o = engine.world().CreateObject("Play", &canvas);
+    o.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+    o.AddComponent<engine::Image>();
+    int clicks = 0;
+    o.AddComponent<engine::Button>().AddListener([&clicks] { ++clicks; });
+    const engine::Input& in = engine.input();
+    using engine::Key;
+
+    platform.KeyDown(Key::Tab);
+    platform.KeyDown(Key::Enter);
+    platform.KeyDown(Key::Enter);
+    platform.KeyDown(Key::Escape);
+    engine.Step();
+    EXPECT_EQ(engine.ui().focused(), &o);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(in.focusKeyPressed);
+    EXPECT_TRUE(in.pointerReleased && in.releaseOverUi);  // the tap, for the scene to see
+    EXPECT_EQ(in.pointerPosition, engine::Vec2(960, 540));
+    EXPECT_FALSE(in.KeyPressed(Key::Enter) || in.KeyPressed(Key::Tab));
+    EXPECT_FALSE(in.KeyPressed(Key::Escape));  // still waiting behind the second Enter
+    engine.Step();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(in.KeyPressed(Key::Escape));
+
+    // The arrows left to the scene while the focus is hidden.
+    engine.ui().HideFocus();
+    engine.ui().arrowsShowFocus = false;
+    platform.KeyDown(Key::Left);
+    engine.Step();
+    EXPECT_TRUE(in.KeyHeld(Key::Left));
+    EXPECT_FALSE(in.focusKeyPressed);
+    platform.KeyUp(Key::Left);
+
+    // A press held down (which hides the focus); Enter shows it again but taps nothing.
+    platform.PressAt({5, 5});
+    platform.KeyDown(Key::Enter);
+    platform.KeyDown(Key::Enter);
+    engine.Step();
+    engine.Step();
+    EXPECT_TRUE(engine.ui().focusShown());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(in.pointerHeld);
+}
+
 // Particles are only seen: where nothing is ever drawn they are not simulated.
 TEST(EngineParticles, AreSimulatedOnlyWhereFramesAreDrawn) {
     for (const bool draws : {false, true}) {
