@@ -7,7 +7,20 @@
 
 namespace engine {
 
-enum class Key : int32_t { None = 0, Escape, Left, Right, A, D, F11, Enter, Space, C, Backspace };
+enum class Key : int32_t {
+    None = 0,
+    Escape,
+    Left,
+    Right,
+    A,
+    D,
+    F11,
+    Enter,
+    Space,
+    C,
+    Backspace,
+    M
+};
 
 struct Input {
     // Primary pointer (left mouse button or first touch), screen pixels, origin top-left.

@@ -18,6 +18,7 @@
 #include "game/ui/graphics_option.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/row_looks.h"
+#include "game/ui/sound_panel.h"
 
 namespace scenes {
 
@@ -88,8 +89,46 @@ GameObject& BuildResetPanel(World& world, GameObject& menu, MenuManager& manager
     return modal;
 }
 
+// The quality panel's sound section, below the quality buttons: a header, then "Music" and
+// "Effects", each with - value +.
+void BuildSoundSection(World& world, GameObject& dialog) {
+    MakeLabel(world, dialog, "SoundTitle", At({0.5f, 0.5f}, {900, 56}, {0, -10}),
+              std::string(v::kSoundTitle), 40, v::kTitleColour);
+    SoundPanel& panel = dialog.AddComponent<SoundPanel>();
+    SoundPanel* p = &panel;
+    struct Row {
+        std::string_view label, name;
+        float y;
+        void (SoundPanel::*down)();
+        void (SoundPanel::*up)();
+        engine::Text** value;
+        engine::Button** downButton;
+        engine::Button** upButton;
+    };
+    const Row rows[] = {
+        {v::kMusicLabel, "Music", -95, &SoundPanel::MusicDown, &SoundPanel::MusicUp,
+         &panel.musicValue, &panel.musicDown, &panel.musicUp},
+        {v::kEffectsLabel, "Effects", -195, &SoundPanel::EffectsDown, &SoundPanel::EffectsUp,
+         &panel.effectsValue, &panel.effectsDown, &panel.effectsUp},
+    };
+    for (const Row& r : rows) {
+        const std::string name(r.name);
+        MakeLabel(world, dialog, name + "Label", At({0.5f, 0.5f}, {300, 80}, {-230, r.y}),
+                  std::string(r.label), 40, {1, 1, 1, 1}, engine::TextAlign::Left);
+        auto down = r.down, up = r.up;
+        *r.downButton = &MakeButton(world, dialog, name + "DownButton",
+                                    At({0.5f, 0.5f}, {96, 80}, {20, r.y}), "-", v::kButton, 48);
+        (*r.downButton)->AddListener([p, down] { (p->*down)(); });
+        *r.value = &MakeLabel(world, dialog, name + "Value",
+                              At({0.5f, 0.5f}, {150, 80}, {150, r.y}), SoundPanel::Label(100), 40);
+        *r.upButton = &MakeButton(world, dialog, name + "UpButton",
+                                  At({0.5f, 0.5f}, {96, 80}, {280, r.y}), "+", v::kButton, 48);
+        (*r.upButton)->AddListener([p, up] { (p->*up)(); });
+    }
+}
+
 GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& manager) {
-    GameObject& modal = BuildModal(world, menu, "GraphicsMenu", {1000, 560});
+    GameObject& modal = BuildModal(world, menu, "GraphicsMenu", v::kGraphicsDialogSize);
     GameObject& dialog = *modal.FindChild("Dialog");
     MakeLabel(world, dialog, "Title", At({0.5f, 1}, {900, 80}, {0, -60}),
               std::string(v::kGraphicsTitle), 52, v::kTitleColour);
@@ -101,7 +140,7 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
                                             &GraphicsOption::Beautiful, &GraphicsOption::Fantastic};
     for (size_t i = 0; i < v::kQualityLabels.size(); ++i) {
         const float x = (float(i % 3) - 1) * 300;
-        const float y = i < 3 ? 50 : -70;
+        const float y = i < 3 ? 220 : 100;
         const std::string label(v::kQualityLabels[i]);
         auto handler = handlers[i];
         engine::Button& b = MakeButton(world, dialog, label + "Button",
@@ -120,6 +159,7 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
     MakeButton(world, dialog, "CloseGraphicsButton", At({0.5f, 0}, {300, 90}, {0, 70}), "Close",
                v::kDangerButton)
         .AddListener([m] { m->CloseGraphicsMenu(); });
+    BuildSoundSection(world, dialog);
     modal.SetActive(false);
     return modal;
 }

@@ -22,6 +22,9 @@ inline constexpr std::string_view kTagline = "Hold the line against the malware"
 inline constexpr std::string_view kHint = "Tap to start";
 inline constexpr std::string_view kResetQuestion = "Reset your save?\nAll progress will be lost.";
 inline constexpr std::string_view kGraphicsTitle = "Graphics Quality";
+inline constexpr std::string_view kSoundTitle = "Sound";
+inline constexpr std::string_view kMusicLabel = "Music";
+inline constexpr std::string_view kEffectsLabel = "Effects";
 
 // The main column, top to bottom: label and object name.
 struct MenuButton {
@@ -41,6 +44,7 @@ inline constexpr std::array<std::string_view, 6> kQualityLabels{
     "Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
 
 // Layout.
+inline constexpr engine::Vec2 kGraphicsDialogSize{1000, 840};
 inline constexpr engine::Vec2 kMenuButtonSize{440, 88};
 inline constexpr float kMenuButtonGap = 22;
 inline constexpr float kMenuColumnX = 0.17f;  // anchor of the column, fraction of the width
