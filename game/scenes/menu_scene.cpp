@@ -125,6 +125,8 @@ void BuildSoundSection(World& world, GameObject& dialog) {
                                   At({0.5f, 0.5f}, {96, 80}, {280, r.y}), "+", v::kButton, 48);
         (*r.upButton)->AddListener([p, up] { (p->*up)(); });
     }
+    MakeLabel(world, dialog, "MuteHint", At({0.5f, 0.5f}, {900, 40}, {0, -263}),
+              std::string(v::kMuteHint), 28, v::kCaption);
 }
 
 GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& manager) {
