@@ -14,11 +14,11 @@
 #include "game/scenes/menu_values.h"
 #include "game/scenes/scene_frame.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/graphics_option.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/row_looks.h"
-#include "game/ui/sound_panel.h"
 
 namespace scenes {
 
@@ -89,46 +89,6 @@ GameObject& BuildResetPanel(World& world, GameObject& menu, MenuManager& manager
     return modal;
 }
 
-// The quality panel's sound section, below the quality buttons: a header, then "Music" and
-// "Effects", each with - value +.
-void BuildSoundSection(World& world, GameObject& dialog) {
-    MakeLabel(world, dialog, "SoundTitle", At({0.5f, 0.5f}, {900, 56}, {0, -10}),
-              std::string(v::kSoundTitle), 40, v::kTitleColour);
-    SoundPanel& panel = dialog.AddComponent<SoundPanel>();
-    SoundPanel* p = &panel;
-    struct Row {
-        std::string_view label, name;
-        float y;
-        void (SoundPanel::*down)();
-        void (SoundPanel::*up)();
-        engine::Text** value;
-        engine::Button** downButton;
-        engine::Button** upButton;
-    };
-    const Row rows[] = {
-        {v::kMusicLabel, "Music", -95, &SoundPanel::MusicDown, &SoundPanel::MusicUp,
-         &panel.musicValue, &panel.musicDown, &panel.musicUp},
-        {v::kEffectsLabel, "Effects", -195, &SoundPanel::EffectsDown, &SoundPanel::EffectsUp,
-         &panel.effectsValue, &panel.effectsDown, &panel.effectsUp},
-    };
-    for (const Row& r : rows) {
-        const std::string name(r.name);
-        MakeLabel(world, dialog, name + "Label", At({0.5f, 0.5f}, {300, 80}, {-230, r.y}),
-                  std::string(r.label), 40, {1, 1, 1, 1}, engine::TextAlign::Left);
-        auto down = r.down, up = r.up;
-        *r.downButton = &MakeButton(world, dialog, name + "DownButton",
-                                    At({0.5f, 0.5f}, {96, 80}, {20, r.y}), "-", v::kButton, 48);
-        (*r.downButton)->AddListener([p, down] { (p->*down)(); });
-        *r.value = &MakeLabel(world, dialog, name + "Value",
-                              At({0.5f, 0.5f}, {150, 80}, {150, r.y}), SoundPanel::Label(100), 40);
-        *r.upButton = &MakeButton(world, dialog, name + "UpButton",
-                                  At({0.5f, 0.5f}, {96, 80}, {280, r.y}), "+", v::kButton, 48);
-        (*r.upButton)->AddListener([p, up] { (p->*up)(); });
-    }
-    MakeLabel(world, dialog, "MuteHint", At({0.5f, 0.5f}, {900, 40}, {0, -263}),
-              std::string(v::kMuteHint), 28, v::kCaption);
-}
-
 GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& manager) {
     GameObject& modal = BuildModal(world, menu, "GraphicsMenu", v::kGraphicsDialogSize);
     GameObject& dialog = *modal.FindChild("Dialog");
@@ -161,7 +121,7 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
     MakeButton(world, dialog, "CloseGraphicsButton", At({0.5f, 0}, {300, 90}, {0, 70}), "Close",
                v::kDangerButton)
         .AddListener([m] { m->CloseGraphicsMenu(); });
-    BuildSoundSection(world, dialog);
+    BuildSoundRows(world, dialog, -10);  // below the quality buttons
     modal.SetActive(false);
     return modal;
 }

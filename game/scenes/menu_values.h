@@ -22,10 +22,6 @@ inline constexpr std::string_view kTagline = "Hold the line against the malware"
 inline constexpr std::string_view kHint = "Tap to start";
 inline constexpr std::string_view kResetQuestion = "Reset your save?\nAll progress will be lost.";
 inline constexpr std::string_view kGraphicsTitle = "Graphics Quality";
-inline constexpr std::string_view kSoundTitle = "Sound";
-inline constexpr std::string_view kMusicLabel = "Music";
-inline constexpr std::string_view kEffectsLabel = "Effects";
-inline constexpr std::string_view kMuteHint = "M turns all sound off and on";
 
 // The main column, top to bottom: label and object name.
 struct MenuButton {

@@ -228,6 +228,34 @@ TEST_F(SoundOptions, MKeyMutesAndUnmutesWithANoticeButNotWhileTyping) {
     EXPECT_FALSE(engine.audio().muted);
 }
 
+// The hub's and the mission's option dialogs carry the same controls, showing the volumes
+// wherever they were set.
+TEST_F(SoundOptions, TheHubAndTheMissionOptionDialogsSetTheSameVolumes) {
+    OpenPanel();
+    ASSERT_TRUE(Press("MusicDownButton", 5));
+    ASSERT_TRUE(driver.ClickButton("Close"));
+
+    engine.LoadScene("Hub");
+    engine.RunSteps(3);
+    ASSERT_TRUE(driver.ClickButton("Options"));
+    EXPECT_EQ(Value("MusicValue"), "50%");
+    ASSERT_TRUE(Press("MusicUpButton"));
+    EXPECT_EQ(Value("MusicValue"), "60%");
+    EXPECT_FLOAT_EQ(sink.Last(MusicVoice()), kMusic * 0.6f);
+    EXPECT_EQ(store->GetString(SoundVolumes::MUSIC_KEY), "60");
+    ASSERT_TRUE(driver.ClickButton("Cancel"));
+
+    engine.LoadScene("Game");
+    engine.RunSteps(3);
+    ASSERT_TRUE(driver.ClickButton("Options"));
+    EXPECT_EQ(Value("MusicValue"), "60%");
+    ASSERT_TRUE(Press("EffectsDownButton"));
+    EXPECT_EQ(Value("EffectsValue"), "90%");
+    ASSERT_NE(LastPlayOf("ButtonSfx"), nullptr);
+    EXPECT_FLOAT_EQ(LastPlayOf("ButtonSfx")->output, kEffect * 0.9f);
+    EXPECT_EQ(store->GetString(SoundVolumes::EFFECTS_KEY), "90");
+}
+
 // A second run on the same data folder: the title screen, the store, nothing else shared.
 class TitleRun {
   public:
