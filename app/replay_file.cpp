@@ -106,7 +106,7 @@ bool ParseReplay(const std::string& text, Replay& out, std::string* error) {
         int kind = 0, key = 0;
         if (!(s >> e.step >> kind >> e.event.position.x >> e.event.position.y >> key) ||
             kind < int(engine::InputEvent::Kind::PointerDown) ||
-            kind > int(engine::InputEvent::Kind::KeyUp) || key < 0 || key > int(engine::Key::C) ||
+            kind > int(engine::InputEvent::Kind::KeyUp) || key < 0 || key > int(engine::Key::M) ||
             e.step < 1 || (!r.events.empty() && e.step < r.events.back().step))
             return fail("a damaged event on line " + std::to_string(i + 17));
         e.event.kind = engine::InputEvent::Kind(kind);
