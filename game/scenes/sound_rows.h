@@ -19,7 +19,6 @@ inline constexpr std::string_view kMuteHint = "M turns all sound off and on";
 inline constexpr float kMusicRow = 85;
 inline constexpr float kEffectsRow = 185;
 inline constexpr float kHintRow = 253;
-inline constexpr float kHeight = 300;  // from the header's top to the mute line's bottom
 
 }  // namespace sound_rows
 
