@@ -148,7 +148,9 @@ struct ReplayRecorder::State {
 
     void Record(const engine::InputEvent& ev) {
         using K = engine::InputEvent::Kind;
-        if (!recording || ev.kind == K::Quit || ev.kind == K::Resize) return;
+        // Typed text has no field to go to in a mission (a window types a letter with every
+        // key, the mute key's too), and the file keeps no text.
+        if (!recording || ev.kind == K::Quit || ev.kind == K::Resize || ev.kind == K::Text) return;
         ReplayEvent e{Step(), ev};
         const engine::Vec2 screen = engine->platform().ScreenSize();
         if (screen.x > 0 && screen.y > 0)

@@ -2,8 +2,10 @@
 #include "app/window_modes.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/game_app.h"
+#include "app/window_memory.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "game/feedback/sound_presets.h"
 #include "game/mission/enemy.h"
@@ -58,7 +60,14 @@ int PlayWindowed(const Options& options, const std::string& dataDir) {
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions window;
     window.prefetch = {SoundClip(Sound::MusicLoop)};  // synthesised while the window opens
-    window.fullscreen = options.fullscreen.value_or(false);
+    // The size and mode of the last run, fitted to this display; the command line's mode wins.
+    std::optional<WindowSize> display;
+    if (int w = 0, h = 0; engine::SdlPlatform::UsableDisplaySize(&w, &h)) display = {w, h};
+    const WindowPlacement placement =
+        ChooseWindow(ReadRememberedWindow(dataDir), options.fullscreen, display);
+    window.width = placement.size.width;
+    window.height = placement.size.height;
+    window.fullscreen = placement.fullscreen;
     if (!dataDir.empty()) window.cacheDir = dataDir + "/cache";
     std::string error;
     if (!platform.Open(window, &error)) {
@@ -73,6 +82,8 @@ int PlayWindowed(const Options& options, const std::string& dataDir) {
         } else {
             status = engine::RunWindowed(game.engine(), platform, EnemiesOnTheField);
             game.engine().Quit();  // saves; harmless when the window's close already did
+            const engine::Vec2 size = platform.windowedSize();
+            RememberWindow(game.prefs(), {{int(size.x), int(size.y)}, platform.Fullscreen()});
         }
     }
     platform.Close();

@@ -4,6 +4,7 @@
 // A sink implements:
 //   Play  start a clip on a voice; a voice already sounding is cut and restarted
 //   Stop  silence a voice; also sent when its source goes away, so the voice may be freed
+//   SetVolume  change the volume of a voice that is sounding, without restarting it
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class AudioSink {
     virtual void Play(uint64_t voice, const AudioClip& clip, float pitch, float volume,
                       bool loop) = 0;
     virtual void Stop(uint64_t voice) = 0;
+    // Nothing for a voice that is not sounding.
+    virtual void SetVolume(uint64_t voice, float volume) = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // AudioSource: plays a clip on its own voice, through the world's AudioSystem.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -8,6 +9,10 @@
 #include "engine/core/component.h"
 
 namespace engine {
+
+// Which of the player's volume controls a source follows.
+enum class AudioChannel : uint8_t { Effects, Music };
+inline constexpr size_t kAudioChannelCount = 2;
 
 class AudioSource : public Component {
   public:
@@ -18,7 +23,8 @@ class AudioSource : public Component {
 
     std::shared_ptr<const AudioClip> clip;
     float pitch = 1;   // playback rate: 2 plays twice as fast and an octave up
-    float volume = 1;  // 0..1
+    float volume = 1;  // 0..1, before the channel's gain
+    AudioChannel channel = AudioChannel::Effects;
     bool loop = false;
     bool playOnAwake = false;  // plays when the component starts and whenever it is re-enabled
 

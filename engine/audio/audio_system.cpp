@@ -2,6 +2,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_sink.h"
 #include "engine/audio/audio_source.h"
@@ -55,14 +56,25 @@ void AudioSystem::ApplyMute() {
 }
 
 void AudioSystem::SendPlay(const AudioSource& s) {
-    sink_->Play(s.voice(), *s.clip, s.pitch, s.volume, s.loop);
+    sink_->Play(s.voice(), *s.clip, s.pitch, OutputVolume(s), s.loop);
+}
+
+void AudioSystem::SetChannelGain(AudioChannel channel, float gain) {
+    gain = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
+    float& current = gains_[size_t(channel)];
+    if (gain == current) return;
+    current = gain;
+    if (!sink_ || sinkMuted_) return;
+    for (AudioSource* s : sources_)
+        if (s->channel == channel && s->isPlaying()) sink_->SetVolume(s->voice(), OutputVolume(*s));
 }
 
 void AudioSystem::OnPlay(AudioSource& s) {
     ApplyMute();
     if (plays_.size() >= kMaxRecords)
         plays_.erase(plays_.begin(), plays_.begin() + std::ptrdiff_t(kMaxRecords / 2));
-    plays_.push_back({s.gameObject().name, s.clip->name, s.pitch, s.volume, world_.time().time});
+    plays_.push_back({s.gameObject().name, s.clip->name, s.pitch, s.volume, world_.time().time,
+                      s.channel, OutputVolume(s)});
     ++playCount_;
     if (sink_ && !muted) SendPlay(s);
 }

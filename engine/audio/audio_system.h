@@ -2,22 +2,26 @@
 // a record of every play for tests and the simulation, and counts down one-shot sounds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio_source.h"
 
 namespace engine {
 
 class World;
 class AudioSink;
-class AudioSource;
 
 struct PlayRecord {
     std::string source;  // the source's object name
     std::string clip;
     float pitch;
-    float volume;
-    double time;  // engine seconds
+    float volume;  // the source's own
+    double time;   // engine seconds
+    AudioChannel channel;
+    float output;  // volume x the channel's gain: what the sink is sent (nothing while muted)
 };
 
 class AudioSystem {
@@ -37,6 +41,13 @@ class AudioSystem {
     // recorded. Unmuting restarts the looping sounds (the music). Applied at the next play or
     // Step.
     bool muted = false;
+
+    // The player's volume of a channel, 0..1 (1: the sources' own volumes). Applied at once
+    // to what is sounding and to every later play; out of range is clamped, NaN reads as 1.
+    void SetChannelGain(AudioChannel channel, float gain);
+    float channelGain(AudioChannel channel) const { return gains_[size_t(channel)]; }
+    // What the sink is sent for `s`: its volume times its channel's gain.
+    float OutputVolume(const AudioSource& s) const { return s.volume * channelGain(s.channel); }
 
     // Oldest first. Past kMaxRecords the oldest half is dropped, so a long run stays bounded;
     // playCount() still counts every play. The buffer is reserved up front: recording a play
@@ -66,6 +77,7 @@ class AudioSystem {
     std::vector<PlayRecord> plays_;
     uint64_t playCount_ = 0;
     bool sinkMuted_ = false;  // the mute state the sink has been given
+    std::array<float, kAudioChannelCount> gains_{1, 1};
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ enum class Key : int32_t {
     Space,
     C,
     Backspace,
+    M,
     // Focus keys: Tab, Shift+Tab (its own key, so a replay keeps it), the vertical arrows.
     Tab,
     BackTab,

@@ -15,6 +15,7 @@
 #include "game/feedback/combat_text_manager.h"
 #include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
+#include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/field_framing.h"
 #include "game/ui/game_camera.h"
@@ -307,17 +308,18 @@ GameObject& BuildModal(engine::World& world, GameObject& hud, std::string name, 
 }
 
 void BuildLeavePanel(engine::World& world, GameObject& hud, GameHud& out) {
-    GameObject& modal = BuildModal(world, hud, "OptionMenu", {940, 420});
+    GameObject& modal = BuildModal(world, hud, "OptionMenu", {940, 760});
     GameObject& dialog = *modal.FindChild("Dialog");
     // The first label: the director writes the reward preview here.
     MakeLabel(world, dialog, "Message", At({0.5f, 1}, {880, 200}, {0, -130}),
               "Leaving now will reward you 0 Bitcoin", 40);
     out.confirmLeaveButton =
-        &MakeButton(world, dialog, "ConfirmLeaveButton", At({0.5f, 0}, {360, 100}, {-200, 90}),
+        &MakeButton(world, dialog, "ConfirmLeaveButton", At({0.5f, 1}, {360, 100}, {-200, -290}),
                     "Leave Mission", v::kLeaveButton);
     out.cancelLeaveButton =
-        &MakeButton(world, dialog, "CancelLeaveButton", At({0.5f, 0}, {360, 100}, {200, 90}),
+        &MakeButton(world, dialog, "CancelLeaveButton", At({0.5f, 1}, {360, 100}, {200, -290}),
                     "Keep Playing", v::kButton);
+    BuildSoundRows(world, dialog, -40);  // below the question and its answers
     modal.SetActive(false);
     out.optionMenu = &modal;
 }

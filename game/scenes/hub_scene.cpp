@@ -27,6 +27,7 @@
 #include "game/scenes/research_rows.h"
 #include "game/scenes/scene_frame.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/services/settings.h"
 #include "game/ui/hub_manager.h"
@@ -270,17 +271,18 @@ void BuildOptionMenu(World& world, GameObject& uiRoot, HubManager& hub) {
     GameObject& modal =
         MakeImage(world, uiRoot, "OptionMenu", Fill(), look::kModalBackdrop).gameObject();
     GameObject& dialog =
-        MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, {860, 380}), look::kDialog).gameObject();
+        MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, {860, 720}), look::kDialog).gameObject();
     MakeLabel(world, dialog, "Message", At({0.5f, 1}, {800, 160}, {0, -110}),
               "Return to Main Menu?", 48);
     engine::Button& toMenu =
-        MakeButton(world, dialog, "MainMenuButton", At({0.5f, 0}, {340, 100}, {-190, 90}),
+        MakeButton(world, dialog, "MainMenuButton", At({0.5f, 1}, {340, 100}, {-190, -250}),
                    "Main Menu", look::kLeaveButton);
     toMenu.AddListener([&hub] { hub.ToMainMenu(); });
     engine::Button& cancel =
-        MakeButton(world, dialog, "CancelButton", At({0.5f, 0}, {340, 100}, {190, 90}), "Cancel",
+        MakeButton(world, dialog, "CancelButton", At({0.5f, 1}, {340, 100}, {190, -250}), "Cancel",
                    look::kButton);
     cancel.AddListener([&hub] { hub.OnOption(); });
+    BuildSoundRows(world, dialog, -20);  // below the question and its answers
     modal.SetActive(false);
     hub.optionMenu = &modal;
 }

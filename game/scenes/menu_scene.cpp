@@ -14,6 +14,7 @@
 #include "game/scenes/menu_values.h"
 #include "game/scenes/scene_frame.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/graphics_option.h"
 #include "game/ui/menu_manager.h"
@@ -89,7 +90,7 @@ GameObject& BuildResetPanel(World& world, GameObject& menu, MenuManager& manager
 }
 
 GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& manager) {
-    GameObject& modal = BuildModal(world, menu, "GraphicsMenu", {1000, 560});
+    GameObject& modal = BuildModal(world, menu, "GraphicsMenu", v::kGraphicsDialogSize);
     GameObject& dialog = *modal.FindChild("Dialog");
     MakeLabel(world, dialog, "Title", At({0.5f, 1}, {900, 80}, {0, -60}),
               std::string(v::kGraphicsTitle), 52, v::kTitleColour);
@@ -101,7 +102,7 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
                                             &GraphicsOption::Beautiful, &GraphicsOption::Fantastic};
     for (size_t i = 0; i < v::kQualityLabels.size(); ++i) {
         const float x = (float(i % 3) - 1) * 300;
-        const float y = i < 3 ? 50 : -70;
+        const float y = i < 3 ? 220 : 100;
         const std::string label(v::kQualityLabels[i]);
         auto handler = handlers[i];
         engine::Button& b = MakeButton(world, dialog, label + "Button",
@@ -120,6 +121,7 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
     MakeButton(world, dialog, "CloseGraphicsButton", At({0.5f, 0}, {300, 90}, {0, 70}), "Close",
                v::kDangerButton)
         .AddListener([m] { m->CloseGraphicsMenu(); });
+    BuildSoundRows(world, dialog, -10);  // below the quality buttons
     modal.SetActive(false);
     return modal;
 }

@@ -41,6 +41,7 @@ inline constexpr std::array<std::string_view, 6> kQualityLabels{
     "Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
 
 // Layout.
+inline constexpr engine::Vec2 kGraphicsDialogSize{1000, 840};
 inline constexpr engine::Vec2 kMenuButtonSize{440, 88};
 inline constexpr float kMenuButtonGap = 22;
 inline constexpr float kMenuColumnX = 0.17f;  // anchor of the column, fraction of the width

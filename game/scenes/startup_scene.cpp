@@ -12,6 +12,7 @@
 #include "game/feedback/pop_up_manager.h"
 #include "game/feedback/sfx_manager.h"
 #include "game/feedback/sound_presets.h"
+#include "game/feedback/sound_volumes.h"
 #include "game/progress/the_tower.h"
 #include "game/scenes/advert_widgets.h"
 #include "game/scenes/scenes.h"
@@ -20,6 +21,7 @@
 #include "game/scenes/widgets.h"
 #include "game/services/settings.h"
 #include "game/ui/ad_manager.h"
+#include "game/ui/mute_key.h"
 #include "game/ui/toaster.h"
 
 namespace scenes {
@@ -75,6 +77,7 @@ void BuildTowerObject(engine::World& world) {
     AddAbility<RewardAdEthereum>(o, Ability::RewardedAdEthereum);
     o.AddComponent<AbilityManager>();
     o.AddComponent<Toaster>();
+    o.AddComponent<MuteKey>();
     // Here, so the reward abilities find it in every scene.
     o.AddComponent<AdManager>().gameId = Settings::Of(world).adGameId;
 
@@ -85,6 +88,8 @@ void BuildTowerObject(engine::World& world) {
 void BuildSoundPlayer(engine::World& world) {
     GameObject& o = world.CreateObject("SFXManager");
     SFXManager& sfx = o.AddComponent<SFXManager>();
+    // Before the sources, so the player's volumes are set when the music starts.
+    o.AddComponent<SoundVolumes>();
     auto source = [&](const char* name, float volume) {
         GameObject& child = world.CreateObject(name, &o);
         auto& s = child.AddComponent<engine::AudioSource>();
@@ -100,6 +105,7 @@ void BuildSoundPlayer(engine::World& world) {
     sfx.shockWaveSfx = source("ShockWaveSfx", 1.0f);
     sfx.GameMusic = source("GameMusic", v::kMusicVolume);
     sfx.GameMusic->loop = true;
+    sfx.GameMusic->channel = engine::AudioChannel::Music;
     sfx.GameMusic->playOnAwake = true;
     sfx.GameMusic->clip = SoundClip(Sound::MusicLoop);
     sfx.lowPitchRange = v::kLowPitch;

@@ -94,6 +94,18 @@ TEST(Replay, AReplayFromAnotherVersionOrDamagedIsRefused) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("recorded by version 0.0.1-other"), std::string::npos) << said;
 
+    // Every key the game knows reads back, the mute key too; a key past them is damage.
+    app::Replay keys = replay;
+    const int64_t last = keys.events.empty() ? 1 : keys.events.back().step;
+    for (engine::Key k : {engine::Key::Backspace, engine::Key::M})
+        keys.events.push_back({last, {engine::InputEvent::Kind::KeyDown, {0, 0}, k}});
+    app::Replay read;
+    ASSERT_TRUE(app::ParseReplay(app::FormatReplay(keys), read, &error)) << error;
+    ASSERT_EQ(read.events.size(), keys.events.size());
+    EXPECT_EQ(read.events.back().event.key, engine::Key::M);
+    keys.events.back().event.key = engine::Key(int(engine::Key::M) + 1);
+    EXPECT_FALSE(app::ParseReplay(app::FormatReplay(keys), read, &error));
+
     // Cut short: fewer events than the header announces, or no header at all.
     const std::string whole = text.str();
     for (const std::string& damaged : {whole.substr(0, whole.size() - 10), std::string("x\n")}) {

@@ -22,6 +22,11 @@ uint32_t Checksum(const AudioClip& clip) {
     return h;
 }
 
+// A volume OpenAL accepts: finite and not negative (its gain has no upper limit).
+float Gain(float volume) {
+    return std::max(std::isfinite(volume) ? volume : 0.0f, 0.0f);
+}
+
 }  // namespace
 
 OpenAlSink::OpenAlSink(const char* deviceName) {
@@ -160,7 +165,7 @@ void OpenAlSink::Play(uint64_t voice, const AudioClip& clip, float pitch, float 
     alSourceStop(source);  // a new play on a voice cuts the old one
     alSourcei(source, AL_BUFFER, ALint(buffer));
     alSourcef(source, AL_PITCH, std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.01f, 8.0f));
-    alSourcef(source, AL_GAIN, std::max(std::isfinite(volume) ? volume : 0.0f, 0.0f));
+    alSourcef(source, AL_GAIN, Gain(volume));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
 }
@@ -176,6 +181,24 @@ void OpenAlSink::Stop(uint64_t voice) {
     *v = voices_.back();
     voices_.pop_back();
     freeSources_.push_back(s);
+}
+
+void OpenAlSink::SetVolume(uint64_t voice, float volume) {
+    if (!context_) return;
+    const Voice* v = FindVoice(voice);
+    if (!v) return;
+    MakeCurrent();
+    alSourcef(v->source, AL_GAIN, Gain(volume));
+}
+
+float OpenAlSink::gain(uint64_t voice) const {
+    if (!context_) return 0;
+    const Voice* v = FindVoice(voice);
+    if (!v) return 0;
+    MakeCurrent();
+    ALfloat g = 0;
+    alGetSourcef(v->source, AL_GAIN, &g);
+    return g;
 }
 
 bool OpenAlSink::playing(uint64_t voice) const {

@@ -6,6 +6,7 @@
 //   clips    one AL buffer per clip name, converted once from float mono to 16-bit; a clip
 //            whose samples changed under the same name gets a fresh buffer
 //   Play     cuts whatever the voice was playing and starts over, with pitch, volume, loop
+//   SetVolume  the gain of a sounding voice, which plays on
 //   silence  no device (or no context) is not an error: available() is false and every
 //            call does nothing
 #pragma once
@@ -36,9 +37,11 @@ class OpenAlSink : public AudioSink {
 
     void Play(uint64_t voice, const AudioClip& clip, float pitch, float volume, bool loop) override;
     void Stop(uint64_t voice) override;
+    void SetVolume(uint64_t voice, float volume) override;
 
     // For tests and the developer overlay.
     bool playing(uint64_t voice) const;
+    float gain(uint64_t voice) const;  // 0 for a voice it does not hold
     size_t bufferCount() const { return buffers_.size(); }
     size_t voiceCount() const { return voices_.size(); }
 

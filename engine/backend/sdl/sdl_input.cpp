@@ -60,6 +60,8 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out, bool& to
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             out.key = KeyFromScancode(e.key.keysym.scancode);
+            // The mute key is a letter named for what it does: wherever the layout puts it.
+            if (e.key.keysym.sym == SDLK_m) out.key = Key::M;
             // A held backspace keeps deleting; every other key counts once.
             if (down && e.key.repeat && out.key != Key::Backspace) return false;
             if (down && (e.key.keysym.mod & KMOD_ALT) && out.key == Key::Enter) {

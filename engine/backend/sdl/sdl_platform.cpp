@@ -65,6 +65,16 @@ SdlPlatform::~SdlPlatform() {
     Close();
 }
 
+bool SdlPlatform::UsableDisplaySize(int* width, int* height) {
+    if (gOpen || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect r{};
+    const bool ok = SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+    if (ok) *width = r.w, *height = r.h;
+    return ok;
+}
+
 bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     if (window_ || gOpen) {
         if (error)
@@ -131,6 +141,7 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     vsync_ = !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
     if (!offscreen_) SDL_SetWindowMinimumSize(window_, 320, 180);
     fullscreen_ = options.fullscreen && !offscreen_;
+    windowedSize_ = {float(std::max(1, options.width)), float(std::max(1, options.height))};
 
     renderer_ = std::make_unique<GlesRenderer>();
     std::string rendererError;
@@ -236,6 +247,13 @@ void SdlPlatform::PumpEvents() {
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateSizes();
+                const Uint32 flags = SDL_GetWindowFlags(window_);
+                if (!fullscreen_ &&
+                    !(flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(window_, &w, &h);
+                    windowedSize_ = {float(w), float(h)};
+                }
                 Push({InputEvent::Kind::Resize, drawable_});
             }
             continue;

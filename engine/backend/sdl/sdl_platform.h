@@ -5,6 +5,8 @@
 //               pointer positions are in those pixels; vsync on; no minimise on focus loss;
 //               the screensaver allowed; the game keeps running unfocused
 //   fullscreen  borderless desktop fullscreen, at start or toggled by F11 and Alt+Enter
+//   memory      windowedSize(): the size the window last had while windowed (not maximised),
+//               for the next run; UsableDisplaySize() before Open, to fit a remembered size
 //   input       queued SDL events (see sdl_input.h); consecutive pointer moves merge;
 //               game controllers as keys, hot-plugged (sdl_gamepad.h; not offscreen)
 //   renderer    GlesRenderer into the window's back buffer; Present() shows it
@@ -61,6 +63,11 @@ class SdlPlatform : public Platform {
     bool Open(const SdlPlatformOptions& options, std::string* error);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
+    // The primary display's area less panels, in points; none without a display. Call it
+    // before Open.
+    static bool UsableDisplaySize(int* width, int* height);
+    // Points. While fullscreen or maximised, the size the window returns to.
+    Vec2 windowedSize() const { return windowedSize_; }
 
     // ---- engine::Platform ----
     Vec2 ScreenSize() const override { return drawable_; }
@@ -104,6 +111,7 @@ class SdlPlatform : public Platform {
     std::vector<InputEvent> queue_;
     size_t head_ = 0;  // next event PollEvent hands out
     Vec2 drawable_{0, 0};
+    Vec2 windowedSize_{0, 0};
     uint64_t startCounter_ = 0;
     double counterFrequency_ = 1;
     int samples_ = 0;

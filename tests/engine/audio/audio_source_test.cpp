@@ -22,13 +22,26 @@ struct SinkEvent {
     bool operator==(const SinkEvent&) const = default;
 };
 
+// The volume a voice was last sent, by a play or a change.
+struct SentVolume {
+    std::string what;  // "play" or "volume"
+    uint64_t voice;
+    float volume;
+    bool operator==(const SentVolume&) const = default;
+};
+
 class RecordingSink : public AudioSink {
   public:
-    void Play(uint64_t voice, const AudioClip& clip, float, float, bool) override {
+    void Play(uint64_t voice, const AudioClip& clip, float, float volume, bool) override {
         events.push_back({"play", voice, clip.name});
+        volumes.push_back({"play", voice, volume});
     }
     void Stop(uint64_t voice) override { events.push_back({"stop", voice, ""}); }
+    void SetVolume(uint64_t voice, float volume) override {
+        volumes.push_back({"volume", voice, volume});
+    }
     std::vector<SinkEvent> events;
+    std::vector<SentVolume> volumes;
 };
 
 std::shared_ptr<const AudioClip> Clip(std::string name, float seconds) {
@@ -181,6 +194,47 @@ TEST_F(AudioTest, MutedRecordsButSilencesAndUnmuteRestartsLoops) {
     Step();
     const std::vector<SinkEvent> expected = {{"play", music.voice(), "theme"}};
     EXPECT_EQ(sink.events, expected);
+}
+
+TEST_F(AudioTest, ChannelGainScalesWhatSoundsNowAndLaterPlays) {
+    auto& music = Source("Music", Clip("theme", 1));
+    music.loop = true;
+    music.volume = 0.5f;
+    music.channel = AudioChannel::Music;
+    auto& shot = Source("Tower", Clip("shot", 0.1f));
+    shot.volume = 0.8f;
+    music.Play();
+    shot.Play();
+    Step(10);  // the shot has ended; the music sounds on
+    sink.volumes.clear();
+
+    audio.SetChannelGain(AudioChannel::Music, 0.4f);
+    audio.SetChannelGain(AudioChannel::Effects, 0.5f);  // nothing of it sounds now
+    audio.SetChannelGain(AudioChannel::Effects, 0.5f);  // unchanged: nothing is sent
+    shot.Play();
+    const std::vector<SentVolume> expected = {{"volume", music.voice(), 0.5f * 0.4f},
+                                              {"play", shot.voice(), 0.8f * 0.5f}};
+    EXPECT_EQ(sink.volumes, expected);
+    const PlayRecord& last = audio.plays().back();
+    EXPECT_EQ(last.channel, AudioChannel::Effects);
+    EXPECT_FLOAT_EQ(last.volume, 0.8f);
+    EXPECT_FLOAT_EQ(last.output, 0.4f);
+
+    // Out of range is clamped; a muted system sends nothing, and unmuting restarts the music
+    // at the gain set meanwhile.
+    audio.SetChannelGain(AudioChannel::Music, 7);
+    EXPECT_FLOAT_EQ(audio.channelGain(AudioChannel::Music), 1);
+    audio.SetChannelGain(AudioChannel::Music, -1);
+    EXPECT_FLOAT_EQ(audio.channelGain(AudioChannel::Music), 0);
+    audio.muted = true;
+    Step();
+    sink.volumes.clear();
+    audio.SetChannelGain(AudioChannel::Music, 0.6f);
+    EXPECT_TRUE(sink.volumes.empty());
+    audio.muted = false;
+    Step();
+    const std::vector<SentVolume> restarted = {{"play", music.voice(), 0.5f * 0.6f}};
+    EXPECT_EQ(sink.volumes, restarted);
 }
 
 TEST_F(AudioTest, LateSinkPicksUpTheRunningMusic) {

@@ -79,6 +79,18 @@ TEST_F(SdlInput, ShiftTabIsBackTabUntilItsRelease) {
     EXPECT_EQ(out.key, Key::Tab);
 }
 
+// The mute key follows the letter the layout prints on it (AZERTY's M sits where QWERTY has
+// the semicolon), not the physical position.
+TEST_F(SdlInput, TheMuteKeyIsTheLetterM) {
+    SDL_Event m = Key(SDL_KEYDOWN, SDL_SCANCODE_SEMICOLON);
+    m.key.keysym.sym = SDLK_m;
+    ASSERT_TRUE(Translate(m));
+    EXPECT_EQ(out.key, Key::M);
+    SDL_Event comma = Key(SDL_KEYDOWN, SDL_SCANCODE_M);
+    comma.key.keysym.sym = SDLK_COMMA;
+    EXPECT_FALSE(Translate(comma));
+}
+
 TEST_F(SdlInput, AHeldKeyIsOnePress) {
     EXPECT_TRUE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)));
     EXPECT_FALSE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, KMOD_NONE, 1)));

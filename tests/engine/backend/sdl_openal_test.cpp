@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -52,6 +53,10 @@ int NullDeviceChecks() {
     if (sink.voiceCount() != 1) return 7;
     sink.Play(400, beep, 1, 1, true);
     if (!sink.playing(400)) return 8;
+    sink.SetVolume(400, 0.25f);  // the player turns it down: it plays on, quieter
+    if (!sink.playing(400) || std::abs(sink.gain(400) - 0.25f) > 1e-6f) return 9;
+    sink.SetVolume(999, 0.5f);  // a voice it never held: nothing
+    if (sink.voiceCount() != 2) return 10;
     return 0;
 }
 

@@ -123,6 +123,10 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
         ASSERT_TRUE(driver->ClickButton("Back")) << station;
         engine->RunSteps(150);
     }
+    ASSERT_TRUE(driver->ClickButton("Options"));
+    engine->RunSteps(2);
+    Check("hub-options");
+    ASSERT_TRUE(driver->ClickButton("Cancel"));
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.

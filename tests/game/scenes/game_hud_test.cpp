@@ -184,7 +184,8 @@ TEST_F(GameHudScene, EveryShownButtonTakesItsOwnPressesClearOfTheTurningStrips) 
     }
     director.OnOption();
     ASSERT_TRUE(director.optionMenu->activeSelf());
-    EXPECT_EQ(check(*director.optionMenu, "leave panel"), 2);
+    // Leave, keep playing, and the sound section's four steps.
+    EXPECT_EQ(check(*director.optionMenu, "leave panel"), 6);
     director.OnOption();
     director.recapMenu->SetActive(true);
     EXPECT_EQ(check(*director.recapMenu, "recap"), 1);
