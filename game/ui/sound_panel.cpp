@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/binding_list.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/feedback/sound_volumes.h"
@@ -61,4 +62,13 @@ void SoundPanel::Refresh() {
         if (effectsDown) effectsDown->interactable = effects > 0;
         if (effectsUp) effectsUp->interactable = effects < SoundVolumes::FULL;
     }
+}
+
+void SoundPanel::ListBindings(engine::BindingList& out) const {
+    out.Add("musicValue", musicValue);
+    out.Add("effectsValue", effectsValue);
+    out.Add("musicDown", musicDown);
+    out.Add("musicUp", musicUp);
+    out.Add("effectsDown", effectsDown);
+    out.Add("effectsUp", effectsUp);
 }

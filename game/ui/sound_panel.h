@@ -32,6 +32,7 @@ class SoundPanel : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
 
   private:
     void ChangeEffects(int steps);

@@ -94,16 +94,16 @@ TEST(Replay, AReplayFromAnotherVersionOrDamagedIsRefused) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("recorded by version 0.0.1-other"), std::string::npos) << said;
 
-    // Every key the game knows reads back, the mute key too; a key past them is damage.
+    // Every key the game knows reads back, the mute and focus keys too; a key past them is damage.
     app::Replay keys = replay;
     const int64_t last = keys.events.empty() ? 1 : keys.events.back().step;
-    for (engine::Key k : {engine::Key::Backspace, engine::Key::M})
+    for (engine::Key k : {engine::Key::Backspace, engine::Key::M, engine::Key::Down})
         keys.events.push_back({last, {engine::InputEvent::Kind::KeyDown, {0, 0}, k}});
     app::Replay read;
     ASSERT_TRUE(app::ParseReplay(app::FormatReplay(keys), read, &error)) << error;
     ASSERT_EQ(read.events.size(), keys.events.size());
-    EXPECT_EQ(read.events.back().event.key, engine::Key::M);
-    keys.events.back().event.key = engine::Key(int(engine::Key::M) + 1);
+    EXPECT_EQ(read.events.back().event.key, engine::Key::Down);
+    keys.events.back().event.key = engine::Key::Count;
     EXPECT_FALSE(app::ParseReplay(app::FormatReplay(keys), read, &error));
 
     // Cut short: fewer events than the header announces, or no header at all.
