@@ -25,8 +25,12 @@ void ScreenBurst::Start() {
 
 void PlaceAtScreenCentre(engine::GameObject& widget) {
     for (const auto& c : widget.components())
-        if (auto* e = dynamic_cast<const engine::UiElement*>(c.get()); e && e->laidOut()) {
-            const engine::Vec2 centre = e->screenRect().center();
+        if (auto* e = dynamic_cast<const engine::UiElement*>(c.get())) {
+            // A button that its own press hid (a dialog's answer) is no longer laid out; it
+            // keeps the rect it was drawn at, and that is where the press was.
+            const engine::Rect& r = e->screenRect();
+            if (!e->laidOut() && r.width <= 0 && r.height <= 0) return;
+            const engine::Vec2 centre = r.center();
             widget.transform.SetPosition({centre.x, centre.y, 0});
             return;
         }

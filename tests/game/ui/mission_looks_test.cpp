@@ -361,6 +361,23 @@ TEST_F(MissionLooks, APressShowsARippleOnTheButtonForTwoSeconds) {
     EXPECT_EQ(ripples(), 1);
     StepSeconds(1.05);
     EXPECT_EQ(ripples(), 0);
+
+    // A button whose press hides it (the leave dialog's answer) ripples where it was drawn.
+    ASSERT_TRUE(driver.ClickButton("Options"));
+    engine.Step();
+    GameObject& keep = *world().Find("CancelLeaveButton");
+    const Vec2 keepAt = keep.GetComponent<engine::RectTransform>()->screenRect().center();
+    ASSERT_TRUE(driver.ClickButton("Keep Playing"));
+    engine.Step();
+    ASSERT_FALSE(keep.activeInHierarchy());
+    GameObject* last = nullptr;
+    for (const auto& o : world().objects())
+        if (o->name == "ButtonBurst" && !o->destroyRequested()) last = o.get();
+    ASSERT_NE(last, nullptr);
+    engine.ui().Layout(engine.ui().screenSize());
+    const Vec2 burst =
+        last->FindChild("Ring")->GetComponent<engine::RectTransform>()->screenRect().center();
+    EXPECT_LT(glm::length(burst - keepAt), 1.0f) << "where the answer was, not the corner";
 }
 
 }  // namespace
