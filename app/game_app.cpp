@@ -31,6 +31,7 @@
 #include "game/services/local_advert_service.h"
 #include "game/services/local_games_service.h"
 #include "game/services/settings.h"
+#include "game/ui/first_hints.h"
 #include "game/ui/hub_manager.h"
 
 namespace app {
@@ -76,6 +77,10 @@ bool GameApp::Boot(std::string* error) {
     cheats_ = std::make_unique<HubCheats>();
     cheats_->enabled = options_.cheats;
     world.SetService<HubCheats>(cheats_.get());
+    // The simulator, the screenshots and replays print and picture as they always have.
+    hints_ = std::make_unique<HintSwitch>();
+    hints_->show = options_.hints || (options_.mode == Mode::Play && options_.replayFile.empty());
+    world.SetService<HintSwitch>(hints_.get());
     engine_->AddStepHook([this] { games_->Pump(); });
     // The video counts down on real time: the stepped time that ignores the time scale.
     engine_->AddStepHook([this] { adverts_->Pump(engine_->world().time().unscaledTime); });

@@ -17,6 +17,7 @@ class LocalAdvertService;
 class GamesService;
 struct Settings;
 struct HubCheats;
+struct HintSwitch;
 
 namespace app {
 
@@ -43,6 +44,7 @@ class GameApp {
     std::string dataDir_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<HubCheats> cheats_;  // --cheats: the hub's developer cheat key
+    std::unique_ptr<HintSwitch> hints_;  // a new player's hints: a played game, or --hints
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::DamagedStoreNotice> damagedNotice_;
     std::unique_ptr<engine::SaveFile> saveFile_;

@@ -109,6 +109,9 @@ const OptionSpec kOptions[] = {
      }},
     {"--cheats", "", kPlay, "enable the developer cheat key in the hub",
      [](Options& o, const std::string&, std::string&) { return o.cheats = true; }},
+    {"--hints", "", kPlay | kSimulate | kScreenshot,
+     "show a new player's one-time hints in --simulate, --screenshot and --replay runs too",
+     [](Options& o, const std::string&, std::string&) { return o.hints = true; }},
     {"--missions", "N", kSimulate, "missions to play (default 1)",
      [](Options& o, const std::string& v, std::string& want) {
          want = "1 to 100000";

@@ -26,6 +26,7 @@ struct Options {
     std::string dataDir;  // empty: the default data folder
     bool offline = false;
     bool cheats = false;
+    bool hints = false;  // --hints: the first-time hints in every mode, not only a played game
     std::optional<bool> fullscreen;
     uint64_t seed = 1;
     bool seedGiven = false;

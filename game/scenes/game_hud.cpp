@@ -15,6 +15,8 @@
 #include "game/feedback/combat_text_manager.h"
 #include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
+#include "game/scenes/hint_values.h"
+#include "game/scenes/hint_widgets.h"
 #include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/field_framing.h"
@@ -385,9 +387,12 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
         world, hud, "OptionButton",
         Corner({1, 1}, {1, 1}, {220, 80}, {-v::kEdgeMargin, -v::kTopRow}), "Options", v::kButton);
     out.optionButton = &options;
+    FirstHints& hints = BuildFirstHints(world, hud, FirstHints::Place::Mission,
+                                        hint_values::kMissionSize, hint_values::kMissionOffset);
 
     BuildLeavePanel(world, hud, out);
     BuildRecapPanel(world, hud, out);
+    hints.covers = {out.optionMenu, out.recapMenu};
 
     GameObject& origin = world.CreateObject("HitEffectOrigin");
     origin.transform.localPosition = v::kHitEffectOrigin;

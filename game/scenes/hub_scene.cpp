@@ -23,6 +23,8 @@
 #include "game/economy/tower_stat_container.h"
 #include "game/scenes/ability_rows.h"
 #include "game/scenes/game_hud_values.h"
+#include "game/scenes/hint_values.h"
+#include "game/scenes/hint_widgets.h"
 #include "game/scenes/hub_values.h"
 #include "game/scenes/research_rows.h"
 #include "game/scenes/scene_frame.h"
@@ -301,6 +303,9 @@ void BuildHub(engine::Engine& engine) {
 
     const std::array<HubObject*, v::kStationCount> stations = BuildHubSet(world);
 
+    // Before the manager, so a hint takes the Escape that dismisses it first.
+    FirstHints& hints = BuildFirstHints(world, uiRoot, FirstHints::Place::Hub, hint_values::kHubSize,
+                                        hint_values::kHubOffset);
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
     const Settings& settings = Settings::Of(world);
     hub.likeUrl = settings.likeLink;
@@ -339,6 +344,7 @@ void BuildHub(engine::Engine& engine) {
     hub.panelGoldText.push_back(&cornerBitcoin);
 
     BuildOptionMenu(world, uiRoot, hub);
+    hints.covers = {hub.optionMenu};
 }
 
 }  // namespace scenes

@@ -19,6 +19,7 @@
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 #include "game/services/games_service.h"
+#include "game/ui/first_hints.h"
 
 MenuManager* MenuManager::Instance = nullptr;
 
@@ -280,6 +281,7 @@ void MenuManager::ResetSave() {
         return;
     }
     TheTower::Instance->ResetSave();
+    FirstHints::StartOver(world());  // a new game on this machine: the hints show again
 }
 
 void MenuManager::Quit() {

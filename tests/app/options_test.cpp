@@ -91,11 +91,11 @@ TEST(Options, HelpShowsEachModeWithItsOptions) {
         if (c != ' ' || help.empty() || help.back() != ' ') help += c;
     for (const char* row : {
              "(no mode flag) --data-dir --offline --games-service --seed --fullscreen --windowed "
-             "--cheats --replay",
-             "--simulate --data-dir --offline --games-service --seed --missions --difficulty "
-             "--start-wave --strategy --max-steps --seeds --jobs --replay",
-             "--screenshot FILE --data-dir --offline --games-service --seed --start-wave --size "
-             "--steps --scene",
+             "--cheats --hints --replay",
+             "--simulate --data-dir --offline --games-service --seed --hints --missions "
+             "--difficulty --start-wave --strategy --max-steps --seeds --jobs --replay",
+             "--screenshot FILE --data-dir --offline --games-service --seed --hints --start-wave "
+             "--size --steps --scene",
              "--tables none",
              "--export-save FILE --data-dir",
              "--import-save FILE --data-dir",
