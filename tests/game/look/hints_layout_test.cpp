@@ -1,0 +1,153 @@
+// Each of a new player's hints on its real screen at 1280x720, 1920x1080 and a portrait
+// window: the text fits its box and the box overlaps no control or label. With
+// FD_PICTURES_DIR naming a folder, the pictures are written there too.
+#ifdef FD_HAVE_SDL_BACKEND
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/driver.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+#include "engine/storage/preference_store.h"
+#include "game/progress/the_tower.h"
+#include "game/scenes/scenes.h"
+#include "game/ui/first_hints.h"
+#include "game/ui/hub_manager.h"
+#include "tests/game/look/layout_check.h"
+#include "tests/game/menu_fixture.h"
+#include "tests/game/services/temp_folder.h"
+
+namespace {
+
+using engine::Vec2;
+
+class HintsLayout : public ::testing::TestWithParam<Vec2> {
+  protected:
+    engine::HeadlessPlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    menutest::ScriptedGamesService service;
+    std::unique_ptr<TempFolder> data;
+    std::unique_ptr<engine::PreferenceStore> store;
+    std::unique_ptr<engine::SdlPlatform> pictures;  // only with FD_PICTURES_DIR
+    std::string folder;
+
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        GamesService::SetInstance(&service);
+        data = std::make_unique<TempFolder>();
+        store = engine::PreferenceStore::Open(data->Path("preferences.db"));
+        ASSERT_NE(store, nullptr);
+        platform.SetScreenSize(GetParam());
+        engine = std::make_unique<engine::Engine>(platform, 7);
+        driver = std::make_unique<engine::HeadlessDriver>(*engine, platform);
+        engine->world().SetService<engine::PreferenceStore>(store.get());
+        RegisterGameScenes(*engine);
+        engine->AddStepHook([this] { service.Pump(); });
+        engine->LoadSceneNow(kStartupScene);
+        engine->RunSteps(6);
+        ASSERT_TRUE(TheTower::Instance->saveLoaded());
+        if (const char* dir = std::getenv("FD_PICTURES_DIR"); dir && *dir) {
+            folder = dir;
+            std::filesystem::create_directories(folder);
+            pictures = std::make_unique<engine::SdlPlatform>();
+            engine::SdlPlatformOptions o;
+            o.offscreen = true;
+            o.audio = false;
+            o.width = int(GetParam().x);
+            o.height = int(GetParam().y);
+            std::string error;
+            if (!pictures->Open(o, &error)) pictures.reset();
+        }
+    }
+    void TearDown() override {
+        driver.reset();
+        engine.reset();
+        if (pictures) pictures->Close();
+        GamesService::SetInstance(nullptr);
+        engine::Log::SetQuiet(false);
+    }
+    TheTower& tower() { return *TheTower::Instance; }
+
+    // The hint shown now must be `hint`; then the screen is checked and, when asked, drawn.
+    void Check(Hint hint, const std::string& where = "") {
+        ASSERT_NE(FirstHints::Instance, nullptr);
+        ASSERT_EQ(FirstHints::Instance->shown(), hint) << kHintIds[size_t(hint)];
+        const engine::FontAtlas* font = looktest::GameFont();
+        ASSERT_NE(font, nullptr) << "the game's font is missing";
+        const Vec2 size = GetParam();
+        const std::string shot = "hint-" + std::string(kHintIds[size_t(hint)]) + where + "-" +
+                                 std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        for (const std::string& fault :
+             looktest::CheckLayout(engine->world(), engine->ui(), size, *font))
+            ADD_FAILURE() << shot << ": " << fault;
+        if (pictures) {
+            std::string error;
+            EXPECT_TRUE(engine::SaveScreenshot(*pictures, engine->world(),
+                                               folder + "/" + shot + ".png", &error))
+                << error;
+        }
+    }
+    void Next() {
+        FirstHints::Instance->Dismiss();
+        engine->Step();
+    }
+};
+
+TEST_P(HintsLayout, EveryHintOnItsScreen) {
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    Check(Hint::HubFirst);
+
+    engine->LoadScene("Game");
+    engine->RunSteps(300);
+    Check(Hint::MissionStart);
+    Next();
+    tower().Currencies[0] = 5000;
+    engine->Step();
+    Check(Hint::Upgrade);
+    Next();
+    tower().Loots[0] = 3;
+    ASSERT_TRUE(driver->ClickButton("Loot"));
+    engine->RunSteps(130);  // past the tab's ripple
+    Check(Hint::Loot);
+
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    Check(Hint::HubReturn);
+    // With a station's menu open, as a player reads it there.
+    HubManager& hub = *HubManager::Instance;
+    driver->Hold(hub.ScreenPointOf(*engine->world().Find("TowerConsole")), 1);
+    engine->RunSteps(150);
+    Check(Hint::HubReturn, "-menu");
+    ASSERT_TRUE(driver->ClickButton("Back"));
+    engine->RunSteps(150);
+    Next();
+    Check(Hint::Vault);
+    tower().Currencies[0] = 100000000;
+    tower().Currencies[1] = 100000000;
+    for (auto& stock : tower().Loots) stock = 100000;
+    Next();
+    Check(Hint::Research);
+    Next();
+    Check(Hint::Abilities);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HintsLayout,
+                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(600, 900)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
+
+}  // namespace
+
+#endif  // FD_HAVE_SDL_BACKEND
