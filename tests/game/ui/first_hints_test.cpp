@@ -166,6 +166,17 @@ TEST_F(FirstHintsTest, ADismissedHintNeverReturnsAfterARestartAndEscapeDismisses
     EXPECT_EQ(second.store->GetString(FirstHints::STORE_KEY), "on start");
 }
 
+TEST_F(FirstHintsTest, TheKeyboardFocusReachesTheHintAndEnterDismissesIt) {
+    GameRun run(folder.Path());
+    run.Enter("Game");
+    ASSERT_EQ(run.Shown(), TextOf(Hint::MissionStart));
+    int tabs = 0;
+    while (run.engine.ui().focused() != run.Box() && tabs++ < 60) run.Press(engine::Key::Tab);
+    ASSERT_EQ(run.engine.ui().focused(), run.Box());
+    run.Press(engine::Key::Enter);
+    EXPECT_EQ(run.Shown(), "");
+}
+
 TEST_F(FirstHintsTest, AHintGoesByItselfAndTheNextDueTakesItsPlace) {
     GameRun run(folder.Path());
     run.Enter("Game");
