@@ -172,6 +172,13 @@ bool FirstHints::Settle() {
         dead_ = true;
         return false;
     }
+    // A record that has played missions though this machine never showed the first one's
+    // hint came from elsewhere (the cloud, a linked machine, an imported save): no newcomer.
+    if (record_->newcomer && !Seen(*record_, Hint::MissionStart) &&
+        tower->HighestWaveCompleted > 0) {
+        record_ = HintRecord{};
+        prefs->SetString(STORE_KEY, record_->Format());
+    }
     return true;
 }
 

@@ -204,6 +204,28 @@ TEST_F(FirstHintsTest, APlayedRecordSeesNoHintAnywhere) {
     EXPECT_EQ(run.store->GetString(FirstHints::STORE_KEY), "off");
 }
 
+TEST_F(FirstHintsTest, APlayedRecordFromElsewhereEndsTheHintsOfAMachineThatNeverPlayedIt) {
+    {
+        GameRun first(folder.Path());
+        first.Enter("Hub");
+        ASSERT_EQ(first.Shown(), TextOf(Hint::HubFirst));
+        first.engine.Quit();
+    }
+    {
+        auto store = engine::PreferenceStore::Open(folder.Path("preferences.db"));
+        SaveRecord played;
+        played.stamp = 2;
+        played.highestWaveCompleted = 12;
+        ASSERT_TRUE(store->SetString("SaveString", FormatSaveString(played)));
+    }
+    GameRun second(folder.Path());
+    second.Enter("Hub");
+    EXPECT_EQ(second.Shown(), "");
+    second.Enter("Game");
+    EXPECT_EQ(second.Shown(), "");
+    EXPECT_EQ(second.store->GetString(FirstHints::STORE_KEY), "off");
+}
+
 TEST_F(FirstHintsTest, SimulatorAndScreenshotRunsShowNone) {
     GameRun run(folder.Path(), false);
     run.Enter("Game");
