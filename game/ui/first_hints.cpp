@@ -184,31 +184,27 @@ bool FirstHints::Settle() {
 
 bool FirstHints::Due(Hint hint, const TheTower& t) const {
     const HintRecord& r = *record_;
-    if (place == Place::Mission) switch (hint) {
-            case Hint::MissionStart:
-                return true;
-            case Hint::Upgrade:
-                return UpgradeAffordable(t);
-            case Hint::Loot:
-                return AnyAbove(t.Loots);
-            default:
-                return false;
-        }
+    const bool mission = place == Place::Mission;
     const bool returned = Seen(r, Hint::HubReturn);
     switch (hint) {
+        case Hint::MissionStart:
+            return mission;
+        case Hint::Upgrade:
+            return mission && UpgradeAffordable(t);
+        case Hint::Loot:
+            return mission && AnyAbove(t.Loots);
         case Hint::HubFirst:
-            return !Seen(r, Hint::MissionStart);
+            return !mission && !Seen(r, Hint::MissionStart);
         case Hint::HubReturn:
-            return Seen(r, Hint::MissionStart);
+            return !mission && Seen(r, Hint::MissionStart);
         case Hint::Vault:
-            return returned && AnyAbove(t.Loots);
+            return !mission && returned && AnyAbove(t.Loots);
         case Hint::Research:
-            return returned && ResearchAffordable(t);
+            return !mission && returned && ResearchAffordable(t);
         case Hint::Abilities:
-            return returned && BoostAffordable(t);
-        default:
-            return false;
+            return !mission && returned && BoostAffordable(t);
     }
+    return false;
 }
 
 void FirstHints::Show(Hint hint) {
