@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +63,8 @@ std::vector<TransportReply> Replies(std::string_view rest) {
     return replies;
 }
 
+std::string folder;  // removed at exit with the device file in it
+
 const std::string& DeviceFile() {
     static const std::string path = [] {
         char dir[] = "/tmp/net_games_fuzz.XXXXXX";
@@ -71,7 +72,13 @@ const std::string& DeviceFile() {
         char shmDir[] = "/dev/shm/net_games_fuzz.XXXXXX";
         const char* made = shm ? mkdtemp(shmDir) : mkdtemp(dir);
         if (!made) std::abort();
-        return std::string(made) + "/device";
+        folder = made;
+        std::atexit([] {
+            ::unlink((folder + "/device").c_str());
+            ::unlink((folder + "/device.new").c_str());
+            ::rmdir(folder.c_str());
+        });
+        return folder + "/device";
     }();
     return path;
 }
