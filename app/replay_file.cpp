@@ -1,6 +1,7 @@
 // The replay file: a short header of "key value" lines, then one line per input event.
 #include "app/replay_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@ namespace app {
 namespace {
 constexpr const char* kMagic = "firewall-defence replay";
 constexpr size_t kMaxEvents = 10'000'000;  // a long mission stays far below
+constexpr int kHeaderLines = 15;           // the events' lines follow
 
 std::string Float(float v) {
     char buf[32];
@@ -98,7 +100,11 @@ bool ParseReplay(const std::string& text, Replay& out, std::string* error) {
         return fail("a damaged header");
     r.offline = offline != 0;
     r.mineUnlocked = mine != 0;
-    r.events.reserve(events);
+    // Room for what the rest of the text can hold (an event line is ten bytes or more), not
+    // for what the header claims: a short file must not ask for hundreds of megabytes.
+    const std::streamoff at = in.tellg();
+    const size_t left = at < 0 ? 0 : text.size() - size_t(at);
+    r.events.reserve(std::min(events, left / 10 + 1));
     for (size_t i = 0; i < events; ++i) {
         if (!std::getline(in, line)) return fail("fewer events than announced");
         std::istringstream s(line);
@@ -109,7 +115,7 @@ bool ParseReplay(const std::string& text, Replay& out, std::string* error) {
             kind > int(engine::InputEvent::Kind::KeyUp) || key < 0 ||
             key >= int(engine::Key::Count) || e.step < 1 ||
             (!r.events.empty() && e.step < r.events.back().step))
-            return fail("a damaged event on line " + std::to_string(i + 17));
+            return fail("a damaged event on line " + std::to_string(i + kHeaderLines + 1));
         e.event.kind = engine::InputEvent::Kind(kind);
         e.event.key = engine::Key(key);
         r.events.push_back(e);

@@ -30,7 +30,7 @@ std::optional<WindowSize> ParseSize(std::string_view text) {
 
 void Ignored(std::string_view key, const engine::StoreRead& read) {
     const std::string what = read.status == engine::StoreStatus::Ok
-                                 ? "'" + read.value + "' makes no sense"
+                                 ? "'" + engine::Log::Printable(read.value) + "' makes no sense"
                                  : "cannot be read (" + read.reason + ")";
     engine::Log::Warning("window: the stored " + std::string(key) + " " + what + "; it is ignored");
 }

@@ -31,8 +31,9 @@ int SoundVolumes::FromStore(const engine::StoreRead& read, std::string_view key)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = error == std::errc() && end == text.data() + text.size();
     if (!whole || value < 0 || value > FULL || value % STEP != 0) {
-        engine::Log::Warning("sound: stored " + std::string(key) + " '" + text +
-                             "' is not a volume; it plays at " + std::to_string(FULL) + " %");
+        engine::Log::Warning("sound: stored " + std::string(key) + " '" +
+                             engine::Log::Printable(text) + "' is not a volume; it plays at " +
+                             std::to_string(FULL) + " %");
         return FULL;
     }
     return value;

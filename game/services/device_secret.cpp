@@ -24,6 +24,13 @@ std::optional<DeviceSecret> ReadDeviceSecret(const std::string& path, const std:
     return s;
 }
 
+bool IsKeepableSecret(const DeviceSecret& secret) {
+    if (secret.player <= 0 || secret.token.size() != 64) return false;
+    for (const char c : secret.token)
+        if (c <= ' ' || c >= 0x7f) return false;
+    return true;
+}
+
 bool WriteDeviceSecret(const std::string& path, const DeviceSecret& secret, std::string* error) {
     const std::string temp = path + ".new";
     ::unlink(temp.c_str());

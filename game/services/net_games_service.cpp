@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -20,6 +21,34 @@ Json Parse(const TransportReply& r) {
     return j.is_object() ? j : Json::object();
 }
 
+// A field of the server's reply, or `fallback` when it is missing or not of the type read: a
+// reply of another shape must not stop the worker, nor hand the game a number it cannot hold.
+std::string TextOf(const Json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+double NumberOf(const Json& j, const char* key, double fallback) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+template <class Int>
+Int IntegerOf(const Json& j, const char* key, Int fallback) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return fallback;
+    if (it->is_number_unsigned())
+        return it->get<uint64_t>() <= uint64_t(std::numeric_limits<Int>::max()) ? it->get<Int>()
+                                                                                : fallback;
+    const int64_t v = it->get<int64_t>();
+    return v >= int64_t(std::numeric_limits<Int>::min()) &&
+                   v <= int64_t(std::numeric_limits<Int>::max())
+               ? Int(v)
+               : fallback;
+}
+bool FlagOf(const Json& j, const char* key, bool fallback) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 // What a refused or failed request means to the game.
 SavedGameStatus StatusOf(const TransportReply& r) {
     if (r.status == 0 || r.status == 429 || r.status == 503) return SavedGameStatus::TimeoutError;
@@ -34,7 +63,7 @@ std::string Why(const TransportReply& r) {
     const Json j = Parse(r);
     return "HTTP " + std::to_string(r.status) +
            (j.contains("message") && j["message"].is_string()
-                ? ": " + j["message"].get<std::string>()
+                ? ": " + engine::Log::Printable(j["message"].get<std::string>())
                 : std::string());
 }
 
@@ -147,6 +176,11 @@ bool NetGamesService::EnsureDevice(std::string& why) {
     }
     DeviceSecret secret{transport_->ServerName(), j["player"].get<int64_t>(),
                         j["token"].get<std::string>()};
+    // A secret the file cannot give back would make every run a new player.
+    if (!IsKeepableSecret(secret)) {
+        why = "registering this device failed, the server's reply holds no usable token";
+        return false;
+    }
     std::string error;
     if (!WriteDeviceSecret(config_.deviceFile, secret, &error)) {
         // Without the file the next run would be a new player: do not sign in on a secret
@@ -223,8 +257,8 @@ void NetGamesService::OpenCloudSave(const std::string& name, OpenCallback done) 
         }
         const std::string data = j["data"];
         OpenSave open{name, std::vector<uint8_t>(data.begin(), data.end())};
-        std::string description = j.value("description", "");
-        const double played = j.value("played_time", 0.0);
+        std::string description = TextOf(j, "description");
+        const double played = NumberOf(j, "played_time", 0.0);
         return [this, open = std::move(open), description, played, done]() mutable {
             SavedGameHandle h = IssueHandle(std::move(open), description, played);
             if (done) done(SavedGameStatus::Success, std::move(h));
@@ -280,12 +314,12 @@ void NetGamesService::WriteCloudSave(const SavedGameHandle& handle, const std::s
             LogFailure("saving " + open->name, r);
             return fail(r.status == 200 ? SavedGameStatus::InternalError : StatusOf(r));
         }
-        if (!j.value("stored", false))
+        if (!FlagOf(j, "stored", false))
             engine::Log::Info("Games service: the server keeps its copy of " + open->name +
                               ", played longer");
         const Json& kept = j["save"];
-        std::string keptDescription = kept.value("description", "");
-        const double keptPlayed = kept.value("played_time", 0.0);
+        std::string keptDescription = TextOf(kept, "description");
+        const double keptPlayed = NumberOf(kept, "played_time", 0.0);
         const std::string name = open->name;
         return [this, name, keptDescription, keptPlayed, done] {
             SavedGameHandle h = IssueHandle(OpenSave{name, {}}, keptDescription, keptPlayed);
@@ -312,7 +346,7 @@ void NetGamesService::ReportAchievementProgress(const std::string& id, double pe
             return [this, id] { reported_.erase(id); };  // a later report may send it again
         }
         const Json j = Parse(r);
-        AchievementState state{id, j.value("percent", percent), j.value("unlocked", false)};
+        AchievementState state{id, NumberOf(j, "percent", percent), FlagOf(j, "unlocked", false)};
         return [this, state] {
             auto at = std::find_if(achievements_.begin(), achievements_.end(),
                                    [&](const AchievementState& a) { return a.id == state.id; });
@@ -357,7 +391,7 @@ void NetGamesService::RefreshAchievements() {
         for (const Json& a : j["achievements"]) {
             if (!a.is_object()) continue;
             states.push_back(
-                {a.value("id", ""), a.value("percent", 0.0), a.value("unlocked", false)});
+                {TextOf(a, "id"), NumberOf(a, "percent", 0.0), FlagOf(a, "unlocked", false)});
         }
         return [this, states = std::move(states)] {
             achievements_ = states;
@@ -396,13 +430,13 @@ void NetGamesService::ReadLeaderboardPage(const std::string& id, LeaderboardPage
             return fail();
         }
         LeaderboardPage page;
-        page.offset = j.value("offset", 0);
-        page.total = j.value("total", 0);
-        page.playerRank = j.value("player_rank", 0);
+        page.offset = IntegerOf(j, "offset", 0);
+        page.total = IntegerOf(j, "total", 0);
+        page.playerRank = IntegerOf(j, "player_rank", 0);
         for (const Json& e : j["entries"]) {
             if (!e.is_object()) continue;
-            page.entries.push_back({e.value("rank", 0), e.value("player", ""),
-                                    e.value("score", int64_t(0)), e.value("me", false)});
+            page.entries.push_back({IntegerOf(e, "rank", 0), TextOf(e, "player"),
+                                    IntegerOf(e, "score", int64_t(0)), FlagOf(e, "me", false)});
         }
         return [this, id, page = std::move(page), done]() mutable {
             boards_[id] = page.entries;
@@ -471,7 +505,9 @@ void NetGamesService::LinkDevice(const std::string& code, LinkCallback done) {
                 DeviceSecret secret{transport_->ServerName(), j["player"].get<int64_t>(),
                                     j["token"].get<std::string>()};
                 std::string error;
-                if (WriteDeviceSecret(config_.deviceFile, secret, &error)) {
+                if (!IsKeepableSecret(secret)) {
+                    why = "the server's reply holds no usable token";
+                } else if (WriteDeviceSecret(config_.deviceFile, secret, &error)) {
                     device_ = std::move(secret);
                     success = true;
                 } else {

@@ -119,8 +119,13 @@ Settings Settings::Load(const std::string& configDir) {
         engine::Log::Warning(engine::Log::Printable(error) + "; using the default settings");
         return settings;
     }
-    const std::string file = engine::Log::Printable(path.string());
-    std::string_view rest = *contents;
+    return Parse(*contents, path.string());
+}
+
+Settings Settings::Parse(std::string_view contents, const std::string& fileName) {
+    Settings settings;
+    const std::string file = engine::Log::Printable(fileName);
+    std::string_view rest = contents;
     int lineNo = 0;
     while (!rest.empty()) {
         ++lineNo;

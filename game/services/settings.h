@@ -43,6 +43,8 @@ struct Settings {
     // missing file is fine; unknown keys, malformed lines and invalid values are logged and
     // ignored, the default kept.
     static Settings Load(const std::string& configDir);
+    // The same rules over a file's contents; `file` names it in the log lines.
+    static Settings Parse(std::string_view contents, const std::string& file);
 
     // Whether a text is an http(s) link with a host and no blanks or control characters.
     static bool IsWebLink(std::string_view text);

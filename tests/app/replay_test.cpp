@@ -136,3 +136,37 @@ TEST(Replay, TheNewestTwentyAndTheFurthestAreKept) {
     EXPECT_EQ(files[1].substr(files[1].size() - 11), "0006.replay") << "the oldest others went";
     EXPECT_EQ(files.back().find("20000101"), std::string::npos) << "the new one is kept";
 }
+
+// A damaged file is refused naming the line to look at; a header that announces more events
+// than the file holds is refused too (and reserves no room for them).
+TEST(ReplayFile, ADamagedEventNamesItsLine) {
+    app::Replay r;
+    r.version = "0.2.0";
+    for (int64_t step : {5, 9, 12})
+        r.events.push_back({step, {engine::InputEvent::Kind::PointerDown, {10, 20}}});
+    const std::string whole = app::FormatReplay(r);
+    auto lineOf = [&](int n) {  // 1-based: where line n starts
+        size_t at = 0;
+        for (int i = 1; i < n; ++i) at = whole.find('\n', at) + 1;
+        return at;
+    };
+    struct Case {
+        std::string text, error;
+    };
+    std::string badKind = whole, backwards = whole, millions = whole;
+    badKind.replace(lineOf(16), 4, "5 9 ");             // the first event: a kind past the last
+    backwards.replace(lineOf(18), 2, "8 ");             // the third event: before the second
+    millions.replace(lineOf(15), 8, "events 9999999");  // three lines where millions are said
+    const Case cases[] = {
+        {badKind, "a damaged event on line 16"},
+        {backwards, "a damaged event on line 18"},
+        {millions, "fewer events than announced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        app::Replay out;
+        std::string error;
+        EXPECT_FALSE(app::ParseReplay(c.text, out, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}

@@ -57,6 +57,18 @@ TEST(WindowMemory, StoredValuesThatMakeNoSenseAreIgnored) {
     engine::Log::SetQuiet(false);
 }
 
+// The store is outside input: what it holds reaches the log escaped, one line, no escapes.
+TEST(WindowMemory, AStoredValueIsLoggedEscaped) {
+    engine::Log::SetQuiet(true);
+    engine::Log::ClearRecent();
+    ParseRememberedWindow(Ok("800x600\n[warn] forged"), Ok("full\x1b[2Jscreen"));
+    EXPECT_TRUE(engine::Log::Contains("'800x600\\x0a[warn] forged' makes no sense"));
+    EXPECT_TRUE(engine::Log::Contains("'full\\x1b[2Jscreen' makes no sense"));
+    for (const std::string& line : engine::Log::Recent())
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+    engine::Log::SetQuiet(false);
+}
+
 TEST(WindowMemory, TheRememberedWindowFitsTheDisplayAndTheCommandLineModeWins) {
     const WindowSize laptop{1366, 740};
     struct Case {

@@ -186,6 +186,12 @@ TEST(SoundVolumesFromStore, OnlyWholeStepsInRangeAreVolumes) {
         EXPECT_EQ(SoundVolumes::FromStore(c.read, "MusicVolume"), c.percent);
         EXPECT_EQ(engine::Log::Contains("MusicVolume"), c.logged);
     }
+    // The stored text is outside input: logged escaped, on one line.
+    engine::Log::ClearRecent();
+    SoundVolumes::FromStore({StoreStatus::Ok, "50\n[warn] forged\x1b[2J", ""}, "MusicVolume");
+    EXPECT_TRUE(engine::Log::Contains("'50\\x0a[warn] forged\\x1b[2J' is not a volume"));
+    for (const std::string& line : engine::Log::Recent())
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
     engine::Log::SetQuiet(false);
 }
 
