@@ -87,8 +87,8 @@ class Component : public Object {
     bool destroyed_ = false;
     bool noUpdate_ = false;  // its Update is the default one
     uint32_t kinds_ = 0;
-    size_t slot_ = 0;        // index in the world's component list
-    uint64_t serial_ = 0;    // creation order, unique in its world
+    size_t slot_ = 0;      // index in the world's component list
+    uint64_t serial_ = 0;  // creation order, unique in its world
 };
 
 }  // namespace engine

@@ -224,17 +224,17 @@ void World::StartPending() {
 
 void World::AddUpdater(Component& c) {
     if (c.noUpdate_) return;
-    auto at = std::upper_bound(
-        updaters_.begin(), updaters_.end(), c.serial_,
-        [](uint64_t serial, const Component* x) { return serial < x->serial_; });
+    auto at =
+        std::upper_bound(updaters_.begin(), updaters_.end(), c.serial_,
+                         [](uint64_t serial, const Component* x) { return serial < x->serial_; });
     if (at != updaters_.begin() && *(at - 1) == &c) return;
     updaters_.insert(at, &c);
 }
 
 void World::RemoveUpdater(Component& c) {
-    auto at = std::lower_bound(
-        updaters_.begin(), updaters_.end(), c.serial_,
-        [](const Component* x, uint64_t serial) { return x->serial_ < serial; });
+    auto at =
+        std::lower_bound(updaters_.begin(), updaters_.end(), c.serial_,
+                         [](const Component* x, uint64_t serial) { return x->serial_ < serial; });
     if (at != updaters_.end() && *at == &c) updaters_.erase(at);
 }
 

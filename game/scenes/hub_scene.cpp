@@ -304,8 +304,8 @@ void BuildHub(engine::Engine& engine) {
     const std::array<HubObject*, v::kStationCount> stations = BuildHubSet(world);
 
     // Before the manager, so a hint takes the Escape that dismisses it first.
-    FirstHints& hints = BuildFirstHints(world, uiRoot, FirstHints::Place::Hub, hint_values::kHubSize,
-                                        hint_values::kHubOffset);
+    FirstHints& hints = BuildFirstHints(world, uiRoot, FirstHints::Place::Hub,
+                                        hint_values::kHubSize, hint_values::kHubOffset);
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
     const Settings& settings = Settings::Of(world);
     hub.likeUrl = settings.likeLink;

@@ -13,9 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/formatting.h"
 #include "game/economy/loot_container.h"
-#include "game/mission/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/progress/the_tower.h"
 #include "game/progress/vorn_time.h"
 

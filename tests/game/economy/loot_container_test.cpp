@@ -5,9 +5,9 @@
 
 #include "engine/ui/graphic.h"
 #include "game/economy/loot_container.h"
-#include "game/mission/loot_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/feedback/combat_text_manager.h"
+#include "game/mission/loot_manager.h"
 #include "game/services/settings.h"
 #include "game/ui/game_ui.h"
 #include "tests/game/ui/hud_fixture.h"
