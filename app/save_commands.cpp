@@ -14,6 +14,7 @@
 #include "engine/storage/paths.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/store_recovery.h"
+#include "game/progress/save_backups.h"
 #include "game/progress/save_string.h"
 
 namespace app {
@@ -157,6 +158,25 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (!opened.damagedPath.empty())
         std::fprintf(stderr, "firewall-defence: the damaged store was moved to %s\n",
                      opened.damagedPath.c_str());
+    // The record the import replaces is kept first; a backup that fails stops nothing.
+    const engine::StoreRead current = opened.store->Read(kSaveKey);
+    if (current.status == engine::StoreStatus::Ok) {
+        const SaveBackup backup =
+            BackUpReplacedSave(dataDir, current.value, stored, SaveBackupReason::Import);
+        if (!backup.path.empty())
+            std::printf("firewall-defence: the save it replaces was kept in %s\n",
+                        backup.path.c_str());
+        else if (backup.needed)
+            std::fprintf(stderr,
+                         "firewall-defence: warning: the save it replaces could not be backed "
+                         "up: %s\n",
+                         backup.error.c_str());
+    } else if (current.status != engine::StoreStatus::Absent) {
+        std::fprintf(stderr,
+                     "firewall-defence: warning: the save it replaces could not be read, so it "
+                     "is not backed up: %s\n",
+                     current.reason.c_str());
+    }
     if (!opened.store->SetString(kSaveKey, stored))
         return Fail("cannot store the save in " + storePath + ": " +
                     opened.store->lastWriteError() + "; nothing was changed");

@@ -11,7 +11,9 @@ int ExportSave(const std::string& dataDir, const std::string& file);
 
 // Reads `file`, checks it whole by the loader's rules and only then replaces the stored local
 // save string (one atomic write), stamped with the time of the import so that the next load
-// prefers it to an older cloud copy. Returns 0, or 1 with nothing changed.
+// prefers it to an older cloud copy. A stored record with other progress is first kept in
+// <dataDir>/backups (its path printed on stdout); a backup that fails is a warning on stderr
+// and the import goes on. Returns 0, or 1 with nothing changed.
 int ImportSave(const std::string& dataDir, const std::string& file);
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "game/feedback/sound_presets.h"
 #include "game/progress/game_types.h"
+#include "game/progress/save_backups.h"
 
 namespace engine {
 struct AudioClip;
@@ -158,6 +159,15 @@ class TheTower : public engine::Component {
     // Store keys: a new store whose damaged one was moved aside keeps the moved file's name
     // here until a cloud load has succeeded; until then the longer played time wins.
     static constexpr const char* RECOVERED_STORE_KEY = "LocalStoreRecovered";
+    // The latest backup of a replaced record in this run (a load that took the other copy, a
+    // reset); `serial` counts them, so a notice can tell a new one from one it has shown.
+    struct SaveBackupNote {
+        uint32_t serial = 0;
+        SaveBackupReason reason = SaveBackupReason::Reset;
+        std::string path;   // the backup file; "" when it could not be written
+        std::string error;  // why not
+    };
+    const SaveBackupNote& lastSaveBackup() const { return lastBackup_; }
     // ---- end of saving ----
 
     // Sound hooks.
@@ -196,6 +206,10 @@ class TheTower : public engine::Component {
     void FirstLoadFinished(bool fromCloud);
     void LoadNewerCopy(const std::string& local, const std::string& cloud);
     void KeepRejected(const char* key, const std::string& text);
+    // Backs up `replaced` when `replacement` loses its progress; a failure is only logged.
+    void BackUpReplaced(const std::string& replaced, const std::string& replacement,
+                        SaveBackupReason reason);
+    SaveBackupNote lastBackup_;
     std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
     bool cloudInFlight_ = false;     // an open, read or write awaits its answer
     bool cloudReset_ = false;        // the cloud write in flight is a reset

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/storage/folder_files.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/store_recovery.h"
 #include "game/economy/ability_manager.h"
@@ -208,7 +209,15 @@ void TheTower::BeginSaveOp(SaveOp op) {
             service->OpenCloudSave(kCloudSaveName, Saving::Opened(*this));
             break;
         }
-        case SaveOp::ResetSave:
+        case SaveOp::ResetSave: {
+            // The record the reset replaces: the one in play, or before any load the stored one.
+            std::string replaced;
+            if (saveLoaded_) {
+                replaced = GetSaveString();
+            } else if (const auto* prefs = world().Get<engine::PreferenceStore>()) {
+                replaced = prefs->GetString(kSaveKey);
+            }
+            BackUpReplaced(replaced, "", SaveBackupReason::Reset);
             isSaving = true;
             // Completed research turns them on again.
             upgradedFiring = false;
@@ -218,6 +227,7 @@ void TheTower::BeginSaveOp(SaveOp op) {
             BeginCloudSave();
             cloudReset_ = cloudInFlight_;  // only the write this reset started is one
             break;
+        }
     }
 }
 
@@ -339,9 +349,13 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
     if (recovered) prefs->DeleteKey(RECOVERED_STORE_KEY);  // the cloud has been met
     switch (choice) {
         case SaveChoice::Local:
+            // The next save writes this copy over the cloud's.
+            BackUpReplaced(cloud, local, SaveBackupReason::LocalWon);
             LoadFromString(local);
             break;
         case SaveChoice::Cloud:
+            // The next save writes the cloud copy over this machine's.
+            BackUpReplaced(local, cloud, SaveBackupReason::CloudWon);
             LoadFromString(cloud);
             break;
         case SaveChoice::NewGame:
@@ -357,6 +371,29 @@ void TheTower::KeepRejected(const char* key, const std::string& text) {
     engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
     if (prefs && prefs->SetString(key, text))
         engine::Log::Warning(std::string("The rejected save text is kept under \"") + key + "\"");
+}
+
+void TheTower::BackUpReplaced(const std::string& replaced, const std::string& replacement,
+                              SaveBackupReason reason) {
+    const engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    if (!prefs) return;  // no local store, no data folder
+    const SaveBackup backup =
+        BackUpReplacedSave(engine::FolderOfPath(prefs->path()), replaced, replacement, reason);
+    if (!backup.needed) return;
+    const char* what =
+        reason == SaveBackupReason::CloudWon   ? "The local copy, replaced by the cloud copy,"
+        : reason == SaveBackupReason::LocalWon ? "The cloud copy, replaced by the local copy,"
+                                               : "The progress before the reset";
+    if (backup.path.empty()) {
+        engine::Log::Warning(std::string(what) + " could not be backed up: " + backup.error);
+    } else {
+        engine::Log::Info(std::string(what) + " was kept in " + backup.path +
+                          "; firewall-defence --import-save " + backup.path + " brings it back");
+    }
+    ++lastBackup_.serial;
+    lastBackup_.reason = reason;
+    lastBackup_.path = backup.path;
+    lastBackup_.error = backup.error;
 }
 
 // ---- the record to and from its save string ----

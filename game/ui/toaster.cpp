@@ -1,6 +1,8 @@
 // Toaster: builds, times out and replaces the notice; watches the completed researches.
 #include "game/ui/toaster.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
@@ -10,7 +12,16 @@
 
 namespace {
 constexpr float kWidth = 760, kHeight = 76, kTop = 64;  // reference units, below the banner
+constexpr float kLineHeight = 40;
+
+// The notice of a save backup: where it went, as a path inside the data folder.
+std::string BackupNotice(const TheTower::SaveBackupNote& note) {
+    if (note.path.empty()) return "Earlier progress could not be backed up\n(see the log)";
+    const size_t at = note.path.rfind(std::string("/") + kSaveBackupFolder + "/");
+    return "Earlier progress backed up to\n" +
+           (at == std::string::npos ? note.path : note.path.substr(at + 1));
 }
+}  // namespace
 
 void Toaster::Notify(std::string text) {
     if (Instance) Instance->Show(std::move(text));
@@ -19,13 +30,14 @@ void Toaster::Notify(std::string text) {
 void Toaster::Start() {
     Instance = this;
     researchSeen_ = ResearchManager::CompletedBits();
+    if (TheTower::Instance) backupSeen_ = TheTower::Instance->lastSaveBackup().serial;
 }
 
 void Toaster::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void Toaster::Show(std::string text) {
+void Toaster::Show(std::string text, float forSeconds) {
     engine::World& w = world();
     if (engine::GameObject* old = toast_.get()) w.Destroy(old);
     toast_ = nullptr;
@@ -36,7 +48,8 @@ void Toaster::Show(std::string text) {
     rt.anchorMin = rt.anchorMax = {0.5f, 1};
     rt.pivot = {0.5f, 1};
     rt.anchoredPosition = {0, -kTop};
-    rt.sizeDelta = {kWidth, kHeight};
+    const auto breaks = std::count(text.begin(), text.end(), '\n');
+    rt.sizeDelta = {kWidth, kHeight + kLineHeight * float(breaks)};
     auto& image = o.AddComponent<engine::Image>();
     image.color = panel;
     image.raycastTarget = false;  // a notice never swallows a press
@@ -48,6 +61,7 @@ void Toaster::Show(std::string text) {
     t.color = textColour;
     toast_ = &o;
     shownAt_ = w.time().unscaledTime;
+    showFor_ = forSeconds > 0 ? forSeconds : seconds;
 }
 
 void Toaster::Update() {
@@ -66,8 +80,14 @@ void Toaster::Update() {
                 break;
             }
     }
+    // A record replaced by a load or a reset was backed up (or could not be): say where.
+    if (TheTower::Instance) {
+        const TheTower::SaveBackupNote& note = TheTower::Instance->lastSaveBackup();
+        if (note.serial != backupSeen_) Show(BackupNotice(note), backupSeconds);
+        backupSeen_ = note.serial;
+    }
     if (engine::GameObject* t = toast_.get())
-        if (world().time().unscaledTime - shownAt_ > double(seconds)) {
+        if (world().time().unscaledTime - shownAt_ > double(showFor_)) {
             world().Destroy(t);
             toast_ = nullptr;
         }

@@ -20,12 +20,15 @@ class Toaster : public engine::Component {
     static inline Toaster* Instance = nullptr;
 
     float seconds = 3;
+    // A backup notice names a file: it stays longer, to be read.
+    float backupSeconds = 8;
     engine::Color panel = engine::Color::FromBytes(24, 32, 48, 235);
     engine::Color textColour{1, 1, 1, 1};
 
     // Shows `text` in place of any notice shown now; nothing without a toaster.
     static void Notify(std::string text);
-    void Show(std::string text);
+    // `forSeconds` <= 0: `seconds`. A line break makes the panel a line taller.
+    void Show(std::string text, float forSeconds = 0);
     // The notice shown now, or null.
     engine::GameObject* shown() const { return toast_.get(); }
 
@@ -36,6 +39,8 @@ class Toaster : public engine::Component {
   private:
     engine::Ref<engine::GameObject> toast_;
     double shownAt_ = 0;
+    float showFor_ = 0;
     uint32_t researchSeen_ = 0;
+    uint32_t backupSeen_ = 0;  // the serial of the tower's last save backup already told
     bool primed_ = false;
 };

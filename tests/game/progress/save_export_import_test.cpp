@@ -87,6 +87,36 @@ TEST_F(SaveCommands, ImportReplacesTheLocalCopyStampedNow) {
     EXPECT_EQ(Parsed(Stored()), expected);
 }
 
+TEST_F(SaveCommands, ImportOverOtherProgressKeepsItAndPrintsWhere) {
+    const std::string other =
+        kSave.substr(0, kSave.find('|')) + "|9" + kSave.substr(kSave.find('|') + 2);
+    folder.Write("backup.save", kSave);
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"other progress", other, true},
+        {"a new game", "1%0%0%0|0%0%0%0%0%0%0%0|0%0|0%0%0%0%0%0%0%0%0|0%0%0%0%0%0%0|0%0%0%0%0%0",
+         false},
+        {"the same progress", kSave, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(data + "/backups");
+        Store(c.stored);
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(app::ImportSave(data, file), 0) << c.what;
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string backup = data + "/backups/20240101-000000-import.txt";
+        EXPECT_EQ(std::filesystem::exists(backup), c.kept) << c.what;
+        EXPECT_EQ(out.find("kept in " + backup) != std::string::npos, c.kept) << c.what << out;
+        if (c.kept) {
+            EXPECT_EQ(engine::ReadFile(backup, nullptr).value_or(""), c.stored);
+        }
+    }
+}
+
 TEST_F(SaveCommands, ImportTakesDecimalCommas) {
     std::string commas = kSave;
     for (char& c : commas)
