@@ -5,15 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/backend/headless/driver.h"
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/screenshot.h"
-#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/storage/preference_store.h"
@@ -23,7 +19,7 @@
 #include "game/scenes/scenes.h"
 #include "game/services/local_games_service.h"
 #include "game/ui/toaster.h"
-#include "tests/game/look/layout_check.h"
+#include "tests/game/look/screen_pictures.h"
 #include "tests/game/services/temp_folder.h"
 
 namespace {
@@ -63,29 +59,8 @@ TEST_P(BackupNoticeLayout, TheResetNoticeReadsInsideItsPanel) {
         engine.RunSteps(2);
         ASSERT_NE(Toaster::Instance->shown(), nullptr);
 
-        const engine::FontAtlas* font = looktest::GameFont();
-        ASSERT_NE(font, nullptr) << "the game's font is missing";
-        for (const std::string& fault :
-             looktest::CheckLayout(engine.world(), engine.ui(), GetParam(), *font))
-            ADD_FAILURE() << fault;
-        if (const char* dir = std::getenv("FD_PICTURES_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            engine::SdlPlatform pictures;
-            engine::SdlPlatformOptions o;
-            o.offscreen = true;
-            o.audio = false;
-            o.width = int(GetParam().x);
-            o.height = int(GetParam().y);
-            std::string error;
-            if (pictures.Open(o, &error)) {
-                EXPECT_TRUE(engine::SaveScreenshot(pictures, engine.world(),
-                                                   std::string(dir) + "/menu-backup-notice-" +
-                                                       std::to_string(int(GetParam().x)) + ".png",
-                                                   &error))
-                    << error;
-                pictures.Close();
-            }
-        }
+        looktest::ScreenPictures(GetParam())
+            .Check(engine.world(), engine.ui(), "menu-backup-notice");
     }
     GamesService::SetInstance(nullptr);
     engine::Log::SetQuiet(false);

@@ -5,15 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/backend/headless/driver.h"
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/screenshot.h"
-#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/storage/preference_store.h"
@@ -21,7 +17,7 @@
 #include "game/scenes/scenes.h"
 #include "game/ui/first_hints.h"
 #include "game/ui/hub_manager.h"
-#include "tests/game/look/layout_check.h"
+#include "tests/game/look/screen_pictures.h"
 #include "tests/game/menu_fixture.h"
 #include "tests/game/services/temp_folder.h"
 
@@ -37,8 +33,7 @@ class HintsLayout : public ::testing::TestWithParam<Vec2> {
     menutest::ScriptedGamesService service;
     std::unique_ptr<TempFolder> data;
     std::unique_ptr<engine::PreferenceStore> store;
-    std::unique_ptr<engine::SdlPlatform> pictures;  // only with FD_PICTURES_DIR
-    std::string folder;
+    std::unique_ptr<looktest::ScreenPictures> pictures;
 
     void SetUp() override {
         engine::Log::SetQuiet(true);
@@ -55,23 +50,12 @@ class HintsLayout : public ::testing::TestWithParam<Vec2> {
         engine->LoadSceneNow(kStartupScene);
         engine->RunSteps(6);
         ASSERT_TRUE(TheTower::Instance->saveLoaded());
-        if (const char* dir = std::getenv("FD_PICTURES_DIR"); dir && *dir) {
-            folder = dir;
-            std::filesystem::create_directories(folder);
-            pictures = std::make_unique<engine::SdlPlatform>();
-            engine::SdlPlatformOptions o;
-            o.offscreen = true;
-            o.audio = false;
-            o.width = int(GetParam().x);
-            o.height = int(GetParam().y);
-            std::string error;
-            if (!pictures->Open(o, &error)) pictures.reset();
-        }
+        pictures = std::make_unique<looktest::ScreenPictures>(GetParam());
     }
     void TearDown() override {
         driver.reset();
         engine.reset();
-        if (pictures) pictures->Close();
+        pictures.reset();
         GamesService::SetInstance(nullptr);
         engine::Log::SetQuiet(false);
     }
@@ -81,20 +65,8 @@ class HintsLayout : public ::testing::TestWithParam<Vec2> {
     void Check(Hint hint, const std::string& where = "") {
         ASSERT_NE(FirstHints::Instance, nullptr);
         ASSERT_EQ(FirstHints::Instance->shown(), hint) << kHintIds[size_t(hint)];
-        const engine::FontAtlas* font = looktest::GameFont();
-        ASSERT_NE(font, nullptr) << "the game's font is missing";
-        const Vec2 size = GetParam();
-        const std::string shot = "hint-" + std::string(kHintIds[size_t(hint)]) + where + "-" +
-                                 std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-        for (const std::string& fault :
-             looktest::CheckLayout(engine->world(), engine->ui(), size, *font))
-            ADD_FAILURE() << shot << ": " << fault;
-        if (pictures) {
-            std::string error;
-            EXPECT_TRUE(engine::SaveScreenshot(*pictures, engine->world(),
-                                               folder + "/" + shot + ".png", &error))
-                << error;
-        }
+        pictures->Check(engine->world(), engine->ui(),
+                        "hint-" + std::string(kHintIds[size_t(hint)]) + where);
     }
     void Next() {
         FirstHints::Instance->Dismiss();

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,8 +13,6 @@
 
 #include "engine/backend/headless/driver.h"
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/screenshot.h"
-#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
@@ -28,6 +24,7 @@
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
 #include "tests/game/look/layout_check.h"
+#include "tests/game/look/screen_pictures.h"
 #include "tests/game/recording_games_service.h"
 
 namespace {
@@ -40,8 +37,7 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::HeadlessDriver> driver;
     gametest::RecordingGamesService service;
-    std::unique_ptr<engine::SdlPlatform> pictures;  // only with FD_PICTURES_DIR
-    std::string folder;
+    std::unique_ptr<looktest::ScreenPictures> pictures;
 
     void SetUp() override {
         engine::Log::SetQuiet(true);
@@ -52,23 +48,12 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
         RegisterGameScenes(*engine);
         engine->LoadSceneNow(kStartupScene);
         engine->Step();
-        if (const char* dir = std::getenv("FD_PICTURES_DIR"); dir && *dir) {
-            folder = dir;
-            std::filesystem::create_directories(folder);
-            pictures = std::make_unique<engine::SdlPlatform>();
-            engine::SdlPlatformOptions o;
-            o.offscreen = true;
-            o.audio = false;
-            o.width = int(GetParam().x);
-            o.height = int(GetParam().y);
-            std::string error;
-            if (!pictures->Open(o, &error)) pictures.reset();
-        }
+        pictures = std::make_unique<looktest::ScreenPictures>(GetParam());
     }
     void TearDown() override {
         driver.reset();
         engine.reset();
-        if (pictures) pictures->Close();
+        pictures.reset();
         GamesService::SetInstance(nullptr);
         engine::Log::SetQuiet(false);
     }
@@ -80,22 +65,7 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
     }
 
     // Checks the screen as it stands and, when asked, writes its picture.
-    void Check(const std::string& name) {
-        const engine::FontAtlas* font = looktest::GameFont();
-        ASSERT_NE(font, nullptr) << "the game's font is missing";
-        const Vec2 size = GetParam();
-        const std::string shot =
-            name + "-" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-        for (const std::string& fault :
-             looktest::CheckLayout(engine->world(), engine->ui(), size, *font))
-            ADD_FAILURE() << shot << ": " << fault;
-        if (pictures) {
-            std::string error;
-            EXPECT_TRUE(engine::SaveScreenshot(*pictures, engine->world(),
-                                               folder + "/" + shot + ".png", &error))
-                << error;
-        }
-    }
+    void Check(const std::string& name) { pictures->Check(engine->world(), engine->ui(), name); }
 };
 
 TEST_P(ScreensLayout, TitleScreenAndHubStations) {
