@@ -167,7 +167,8 @@ bool FirstHints::Settle() {
     }
     record_ = HintRecord::Parse(read.value);
     if (!record_) {
-        engine::Log::Warning("hints: stored " + std::string(STORE_KEY) + " '" + read.value +
+        engine::Log::Warning("hints: stored " + std::string(STORE_KEY) + " '" +
+                             engine::Log::Printable(read.value) +
                              "' is not a record of hints; none show");
         dead_ = true;
         return false;

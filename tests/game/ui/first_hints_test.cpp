@@ -347,12 +347,15 @@ TEST(HintRecord, ReadsWhatItWritesAndRefusesWhatItDidNot) {
 TEST_F(FirstHintsTest, AStoredValueThatIsNoRecordShowsNothingAndIsLeftAsItIs) {
     {
         auto store = engine::PreferenceStore::Open(folder.Path("preferences.db"));
-        ASSERT_TRUE(store->SetString(FirstHints::STORE_KEY, "garbage"));
+        ASSERT_TRUE(store->SetString(FirstHints::STORE_KEY, "garbage\n[warn] forged"));
     }
+    engine::Log::ClearRecent();
     GameRun run(folder.Path());
     run.Enter("Game");
     EXPECT_EQ(run.Shown(), "");
-    EXPECT_EQ(run.store->GetString(FirstHints::STORE_KEY), "garbage");
+    EXPECT_EQ(run.store->GetString(FirstHints::STORE_KEY), "garbage\n[warn] forged");
+    // The stored text reaches the log escaped: it cannot forge a line.
+    EXPECT_TRUE(engine::Log::Contains("'garbage\\x0a[warn] forged' is not a record of hints"));
 }
 
 }  // namespace
