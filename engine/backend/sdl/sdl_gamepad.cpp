@@ -116,7 +116,8 @@ bool SdlGamepads::Plug(const SDL_Event& e) {
             } else {
                 pads_.push_back(pad);
                 const char* name = SDL_GameControllerName(pad);
-                Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+                Log::Info("gamepad connected: " +
+                          (name ? Log::Printable(name) : std::string("unnamed")));
             }
         } else {
             Log::Warning(std::string("gamepad: ") + SDL_GetError());
