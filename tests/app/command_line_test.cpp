@@ -227,6 +227,14 @@ TEST(CommandLine, SigintQuitsAWindowThroughTheQuitSave) {
     TempFolder folder;
     const std::string data = folder.Path("data");
     const std::string log = data + "/firewall-defence.log";
+    {
+        // The last run's window size, smaller than the display: it opens so, and the quit
+        // keeps it with the mode.
+        fs::create_directories(data);
+        auto store = engine::PreferenceStore::Open(data + "/preferences.db");
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetString("WindowSize", "500x300"));
+    }
     bool windowed = false;
     // The system's D-Bus library, which SDL's X11 backend loads, keeps a buffer to the end.
     folder.Write("lsan.supp", "leak:libdbus-1.so\n");
@@ -255,6 +263,8 @@ TEST(CommandLine, SigintQuitsAWindowThroughTheQuitSave) {
     auto store = engine::PreferenceStore::Open(data + "/preferences.db");
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->HasKey("SaveString")) << "the quit save was written";
+    EXPECT_EQ(store->GetString("WindowSize"), "500x300");
+    EXPECT_EQ(store->GetString("WindowMode"), "windowed");
 }
 
 TEST(CommandLine, OddEnvironmentsAreSaidOnStderr) {
