@@ -7,7 +7,9 @@
 #include "app/replay_file.h"
 #include "app/replay_modes.h"
 #include "app/version.h"
+#include "engine/storage/file_io.h"
 #include "tests/app/sim_fixture.h"
+#include "tests/game/game_fixture.h"
 #include "tests/game/services/temp_folder.h"
 
 namespace {
@@ -169,4 +171,36 @@ TEST(ReplayFile, ADamagedEventNamesItsLine) {
         EXPECT_FALSE(app::ParseReplay(c.text, out, &error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+namespace {
+class ReplayRecording : public gametest::GameFixture {};
+}  // namespace
+
+// A window types a letter with every key: a mission where M was pressed leaves a replay that
+// reads back, holding the key and not the text.
+TEST_F(ReplayRecording, AMissionWithTheMuteKeyPressedLeavesAReplayThatReads) {
+    TempFolder dir("-mute");
+    app::ReplayRecorder recorder(engine, nullptr, dir.Path(), true);
+    Boot();
+    ASSERT_TRUE(tower().LoadFromString(tower().GetEmptySaveString()));
+    engine.LoadScene("Game");
+    engine.RunSteps(30);
+    platform.Push({engine::InputEvent::Kind::KeyDown, {0, 0}, engine::Key::M});
+    platform.Push({engine::InputEvent::Kind::Text, {0, 0}, engine::Key::None, "m"});
+    platform.Push({engine::InputEvent::Kind::KeyUp, {0, 0}, engine::Key::M});
+    engine.RunSteps(30);
+    engine.Quit();
+    ASSERT_FALSE(recorder.lastWritten().empty()) << "the quit wrote the mission's replay";
+    const std::optional<std::string> text = engine::ReadFile(recorder.lastWritten(), nullptr);
+    ASSERT_TRUE(text.has_value());
+    app::Replay read;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplay(*text, read, &error)) << error;
+    int mKeys = 0;
+    for (const app::ReplayEvent& e : read.events) {
+        EXPECT_NE(e.event.kind, engine::InputEvent::Kind::Text);
+        mKeys += e.event.key == engine::Key::M;
+    }
+    EXPECT_EQ(mKeys, 2) << "its press and release";
 }
