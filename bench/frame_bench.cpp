@@ -12,7 +12,7 @@
 #ifdef FD_HAVE_SDL_BACKEND
 #include <GLES3/gl3.h>
 
-#include "engine/backend/sdl/gles_renderer.h"
+#include "engine/backend/shared/gles_renderer.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #endif
 

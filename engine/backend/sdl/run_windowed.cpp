@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/backend/sdl/frame_clock.h"
-#include "engine/backend/sdl/gles_renderer.h"
+#include "engine/backend/shared/frame_clock.h"
+#include "engine/backend/shared/gles_renderer.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/runtime/engine.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backend/sdl/font_atlas.h"
+#include "engine/backend/shared/font_atlas.h"
 
 #ifndef FD_FONT_PATH
 #define FD_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"

@@ -1,5 +1,5 @@
 // FrameClock: how many fixed steps each displayed frame runs.
-#include "engine/backend/sdl/frame_clock.h"
+#include "engine/backend/shared/frame_clock.h"
 
 #include <gtest/gtest.h>
 

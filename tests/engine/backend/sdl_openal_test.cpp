@@ -1,5 +1,5 @@
 // OpenAlSink: silent without a device; with OpenAL Soft's null device, voices and buffers.
-#include "engine/backend/sdl/openal_sink.h"
+#include "engine/backend/shared/openal_sink.h"
 
 #include <gtest/gtest.h>
 

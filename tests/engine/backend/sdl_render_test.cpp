@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/gles_renderer.h"
+#include "engine/backend/shared/gles_renderer.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/render/camera.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/font_atlas.h"
-#include "engine/backend/sdl/icons.h"
-#include "engine/backend/sdl/text_layout.h"
+#include "engine/backend/shared/font_atlas.h"
+#include "engine/backend/shared/icons.h"
+#include "engine/backend/shared/text_layout.h"
 
 namespace engine {
 namespace {

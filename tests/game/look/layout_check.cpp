@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/backend/sdl/icons.h"
-#include "engine/backend/sdl/text_layout.h"
+#include "engine/backend/shared/icons.h"
+#include "engine/backend/shared/text_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
 

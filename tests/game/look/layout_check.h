@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/font_atlas.h"
+#include "engine/backend/shared/font_atlas.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/gles_util.h"
+#include "engine/backend/shared/gles_util.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // Fixed-step pacing: accumulate real time, snap vsync jitter, cap the steps of one frame.
-#include "engine/backend/sdl/frame_clock.h"
+#include "engine/backend/shared/frame_clock.h"
 
 #include <algorithm>
 #include <cmath>

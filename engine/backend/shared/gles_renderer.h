@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/font_atlas.h"
-#include "engine/backend/sdl/gles_mesh_cache.h"
-#include "engine/backend/sdl/gles_particles.h"
-#include "engine/backend/sdl/gles_scene_target.h"
-#include "engine/backend/sdl/gles_ui.h"
+#include "engine/backend/shared/font_atlas.h"
+#include "engine/backend/shared/gles_mesh_cache.h"
+#include "engine/backend/shared/gles_particles.h"
+#include "engine/backend/shared/gles_scene_target.h"
+#include "engine/backend/shared/gles_ui.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Builds the signed-distance glyph atlas with stb_truetype (its one implementation unit).
 #define STB_TRUETYPE_IMPLEMENTATION
-#include "engine/backend/sdl/font_atlas.h"
+#include "engine/backend/shared/font_atlas.h"
 
 #include <stb_truetype.h>
 

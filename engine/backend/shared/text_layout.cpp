@@ -1,5 +1,5 @@
 // Text layout: greedy word wrap, then each line placed by the alignment.
-#include "engine/backend/sdl/text_layout.h"
+#include "engine/backend/shared/text_layout.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // Offscreen target for the 3D pass at a resolution scale.
-#include "engine/backend/sdl/gles_scene_target.h"
+#include "engine/backend/shared/gles_scene_target.h"
 
-#include "engine/backend/sdl/gles_shaders.h"
-#include "engine/backend/sdl/gles_util.h"
+#include "engine/backend/shared/gles_shaders.h"
+#include "engine/backend/shared/gles_util.h"
 #include "engine/core/log.h"
 
 namespace engine {

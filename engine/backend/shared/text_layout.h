@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/backend/sdl/font_atlas.h"
+#include "engine/backend/shared/font_atlas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
 

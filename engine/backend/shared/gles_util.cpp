@@ -1,5 +1,5 @@
 // Program building and the shared quad index buffer.
-#include "engine/backend/sdl/gles_util.h"
+#include "engine/backend/shared/gles_util.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,12 +1,12 @@
 // UI pass: walks the widget trees as the layout does and batches quads, glyphs and rings.
-#include "engine/backend/sdl/gles_ui.h"
+#include "engine/backend/shared/gles_ui.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "engine/backend/sdl/gles_shaders.h"
-#include "engine/backend/sdl/icons.h"
+#include "engine/backend/shared/gles_shaders.h"
+#include "engine/backend/shared/icons.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"

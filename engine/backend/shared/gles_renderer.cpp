@@ -1,5 +1,5 @@
 // The frame: clear, 3D pass (maybe at a reduced resolution), particles, then the UI.
-#include "engine/backend/sdl/gles_renderer.h"
+#include "engine/backend/shared/gles_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/backend/sdl/gles_shaders.h"
-#include "engine/backend/sdl/icons.h"
-#include "engine/backend/sdl/quality.h"
+#include "engine/backend/shared/gles_shaders.h"
+#include "engine/backend/shared/icons.h"
+#include "engine/backend/shared/quality.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

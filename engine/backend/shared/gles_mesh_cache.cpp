@@ -1,5 +1,5 @@
 // Mesh uploads: interleaved position and normal, 32-bit indices, bad triangles dropped.
-#include "engine/backend/sdl/gles_mesh_cache.h"
+#include "engine/backend/shared/gles_mesh_cache.h"
 
 namespace engine {
 

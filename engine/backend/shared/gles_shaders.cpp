@@ -1,6 +1,6 @@
 // GLSL ES 3.00 sources. Colours are written as they are (no sRGB conversion), as the
 // scene tables pick them.
-#include "engine/backend/sdl/gles_shaders.h"
+#include "engine/backend/shared/gles_shaders.h"
 
 namespace engine::shaders {
 

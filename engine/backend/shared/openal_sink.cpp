@@ -1,5 +1,5 @@
 // OpenAL Soft sink: sources per voice, buffers per clip, silent without a device.
-#include "engine/backend/sdl/openal_sink.h"
+#include "engine/backend/shared/openal_sink.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/backend/sdl/font_atlas.h"
+#include "engine/backend/shared/font_atlas.h"
 
 namespace engine {
 

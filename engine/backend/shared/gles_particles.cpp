@@ -1,10 +1,10 @@
 // Particle batch: quads built on the CPU facing the camera, streamed each frame.
-#include "engine/backend/sdl/gles_particles.h"
+#include "engine/backend/shared/gles_particles.h"
 
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/backend/sdl/gles_shaders.h"
+#include "engine/backend/shared/gles_shaders.h"
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"

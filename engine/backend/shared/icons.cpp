@@ -1,6 +1,6 @@
 // The icon table: names to symbol candidates, best first. DejaVu Sans has no emoji, so most
 // emoji candidates fall through to a symbol it does have, or to the lettered ring.
-#include "engine/backend/sdl/icons.h"
+#include "engine/backend/shared/icons.h"
 
 #include <array>
 #include <cctype>

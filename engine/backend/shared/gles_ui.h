@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/font_atlas.h"
-#include "engine/backend/sdl/gles_util.h"
-#include "engine/backend/sdl/text_layout.h"
+#include "engine/backend/shared/font_atlas.h"
+#include "engine/backend/shared/gles_util.h"
+#include "engine/backend/shared/text_layout.h"
 #include "engine/core/math.h"
 #include "engine/ui/color.h"
 #include "engine/ui/rect.h"
