@@ -12,8 +12,8 @@
 #ifdef FD_HAVE_SDL_BACKEND
 #include <GLES3/gl3.h>
 
-#include "engine/backend/shared/gles_renderer.h"
 #include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/shared/gles_renderer.h"
 #endif
 
 namespace {

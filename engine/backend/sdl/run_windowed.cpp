@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/shared/frame_clock.h"
 #include "engine/backend/shared/gles_renderer.h"
-#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {

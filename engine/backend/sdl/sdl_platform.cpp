@@ -5,11 +5,11 @@
 #include <SDL2/SDL.h>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/backend/sdl/sdl_gamepad.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/shared/gles_renderer.h"
 #include "engine/backend/shared/openal_sink.h"
 #include "engine/backend/shared/quality.h"
-#include "engine/backend/sdl/sdl_gamepad.h"
-#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/log.h"
 
 #if defined(__SANITIZE_ADDRESS__) && defined(__linux__)

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/shared/gles_renderer.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/shared/gles_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
