@@ -1,24 +1,39 @@
-# The build's version from `git describe`: "0.2.0" on the tag v0.2.0, "0.2.0+N.gHASH" N commits
-# after it (a valid Debian version), or FALLBACK when there is no git or no such tag.
+# The build's version from what the branch holds, with no tag needed: the version in
+# CMakeLists.txt (FALLBACK) on the commit that last changed that line, and
+# "FALLBACK+gitN.HASH" N commits after it (a valid Debian version that grows with every
+# commit). FALLBACK alone without git, outside a repository, or in a shallow clone (which
+# cannot count its commits; a warning says so).
 #
 # As a script: cmake -DSOURCE_DIR=.. -DFALLBACK=.. -DOUT=file.cpp -P describe_version.cmake
-# writes OUT (only when its text changes, so nothing rebuilds needlessly).
+# writes OUT (only when its text changes, so nothing rebuilds needlessly); with
+# -DMETAINFO_IN=.. -DMETAINFO_OUT=.. it also writes the AppStream metadata with this build's
+# version as its newest release, so the binary, the package and the metadata agree.
 function(fd_describe_version source_dir fallback out_var)
   set(version "${fallback}")
   find_package(Git QUIET)
   if(GIT_FOUND)
-    execute_process(
-      COMMAND "${GIT_EXECUTABLE}" describe --tags --long --match "v[0-9]*"
-      WORKING_DIRECTORY "${source_dir}"
-      OUTPUT_VARIABLE described
-      ERROR_QUIET
-      OUTPUT_STRIP_TRAILING_WHITESPACE
-      RESULT_VARIABLE status)
-    if(status EQUAL 0 AND described MATCHES "^v([0-9][0-9A-Za-z.~]*)-([0-9]+)-g([0-9a-f]+)$")
-      if(CMAKE_MATCH_2 EQUAL 0)
-        set(version "${CMAKE_MATCH_1}")
-      else()
-        set(version "${CMAKE_MATCH_1}+${CMAKE_MATCH_2}.g${CMAKE_MATCH_3}")
+    execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --is-shallow-repository
+      WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE shallow ERROR_QUIET
+      OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE in_repo)
+    if(in_repo EQUAL 0 AND shallow STREQUAL "true")
+      message(WARNING "A shallow clone cannot count its commits: the version is the plain "
+        "${fallback}. Fetch the whole history (git fetch --unshallow) for ${fallback}+gitN.HASH.")
+    elseif(in_repo EQUAL 0)
+      # The newest commit that touched the version line of the top CMakeLists.txt.
+      execute_process(
+        COMMAND "${GIT_EXECUTABLE}" log -1 --format=%H "-G^project\\(.*VERSION" -- CMakeLists.txt
+        WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE base ERROR_QUIET
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(base MATCHES "^[0-9a-f]+$")
+        execute_process(COMMAND "${GIT_EXECUTABLE}" rev-list --count "${base}..HEAD"
+          WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE count ERROR_QUIET
+          OUTPUT_STRIP_TRAILING_WHITESPACE)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --short=7 HEAD
+          WORKING_DIRECTORY "${source_dir}" OUTPUT_VARIABLE hash ERROR_QUIET
+          OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(count MATCHES "^[1-9][0-9]*$" AND hash MATCHES "^[0-9a-f]+$")
+          set(version "${fallback}+git${count}.${hash}")
+        endif()
       endif()
     endif()
   endif()
@@ -31,4 +46,27 @@ if(CMAKE_SCRIPT_MODE_FILE AND OUT)
   file(WRITE "${OUT}.tmp" "${text}")
   configure_file("${OUT}.tmp" "${OUT}" COPYONLY)
   file(REMOVE "${OUT}.tmp")
+  if(METAINFO_IN AND METAINFO_OUT)
+    file(READ "${METAINFO_IN}" metainfo)
+    string(REGEX MATCH "<release version=\"([^\"]+)\"" _ "${metainfo}")
+    if(NOT CMAKE_MATCH_1 STREQUAL version)
+      set(released "${CMAKE_MATCH_1}")
+      set(day "")
+      find_package(Git QUIET)
+      if(GIT_FOUND)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%cs
+          WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE day ERROR_QUIET
+          OUTPUT_STRIP_TRAILING_WHITESPACE)
+      endif()
+      if(NOT day MATCHES "^[0-9]+-[0-9]+-[0-9]+$")
+        string(TIMESTAMP day "%Y-%m-%d" UTC)
+      endif()
+      string(REPLACE "<releases>\n"
+        "<releases>\n    <release version=\"${version}\" date=\"${day}\" type=\"development\">\n      <description>\n        <p>Development build after ${released}.</p>\n      </description>\n    </release>\n"
+        metainfo "${metainfo}")
+    endif()
+    file(WRITE "${METAINFO_OUT}.tmp" "${metainfo}")
+    configure_file("${METAINFO_OUT}.tmp" "${METAINFO_OUT}" COPYONLY)
+    file(REMOVE "${METAINFO_OUT}.tmp")
+  endif()
 endif()

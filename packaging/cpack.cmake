@@ -25,8 +25,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FD_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The font is opened by path at run time, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# What the game opens at run time, which dpkg-shlibdeps cannot see: the font (by path), and
+# the EGL and GLES libraries with Mesa's EGL and GL drivers (SDL loads them with dlopen); no
+# window and no screenshot without them. Links open through xdg-open when it is there.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-dejavu-core, libegl1, libgles2, libegl-mesa0 | libegl-vendor, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
@@ -47,9 +51,9 @@ if(NOT CMAKE_MATCH_1 STREQUAL FD_FULL_VERSION)
   if(stamp STREQUAL "")
     string(TIMESTAMP stamp "%a, %d %b %Y %H:%M:%S +0000" UTC)
   endif()
-  set(changelog "firewall-defence (${FD_FULL_VERSION}) unstable; urgency=medium\n\n"
+  # CONCAT, not a list: the entries' own ";" must stay.
+  string(CONCAT changelog "firewall-defence (${FD_FULL_VERSION}) unstable; urgency=medium\n\n"
     "  * Development build after ${CMAKE_MATCH_1}.\n\n -- @MAINTAINER@  ${stamp}\n\n${changelog}")
-  string(REPLACE ";" "" changelog "${changelog}")
 endif()
 string(REPLACE "@MAINTAINER@" "${FD_PACKAGE_MAINTAINER}" changelog "${changelog}")
 file(WRITE "${doc_dir}/changelog" "${changelog}")

@@ -12,7 +12,7 @@ add_custom_command(OUTPUT "${FD_MAN_GZ}"
 add_custom_target(fd_manual ALL DEPENDS "${FD_MAN_GZ}")
 
 install(FILES "${FD_MAN_GZ}" DESTINATION share/man/man6)
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/firewall_defence.metainfo.xml" DESTINATION share/metainfo)
+install(FILES "${FD_METAINFO}" DESTINATION share/metainfo)
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/firewall-defence.bash-completion"
   DESTINATION share/bash-completion/completions RENAME firewall-defence)
 
@@ -21,7 +21,7 @@ if(APPSTREAMCLI_EXECUTABLE)
   # Warnings are allowed (the ID is not a reverse domain name until the project has one).
   add_test(NAME metainfo_validates
     COMMAND sh -c "out=$(\"$0\" validate --no-net \"$1\" 2>&1); echo \"$out\"; case \"$out\" in *Validation*) ;; *) exit 1 ;; esac; ! echo \"$out\" | grep -q '^E:'"
-            "${APPSTREAMCLI_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/packaging/firewall_defence.metainfo.xml")
+            "${APPSTREAMCLI_EXECUTABLE}" "${FD_METAINFO}")
 endif()
 find_program(DESKTOP_FILE_VALIDATE_EXECUTABLE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE_EXECUTABLE)

@@ -18,9 +18,14 @@ std::string Complete(const std::string& words) {
     const fs::path dir = fs::temp_directory_path() / ("fd-complete-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path script = dir / "complete.sh";
+    // The completion runs in a folder holding one file and one folder, for the flags that
+    // take a path.
+    fs::create_directories(dir / "here" / "runs");
+    std::ofstream(dir / "here" / "save.txt") << "x";
     {
         std::ofstream out(script);
-        out << "source '" FD_SOURCE_DIR "/packaging/firewall-defence.bash-completion'\n"
+        out << "cd '" << (dir / "here").string() << "'\n"
+            << "source '" FD_SOURCE_DIR "/packaging/firewall-defence.bash-completion'\n"
             << "COMP_WORDS=('" FD_BINARY "' " << words << ")\n"
             << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
             << "_firewall_defence\n"
@@ -48,6 +53,15 @@ TEST(BashCompletionTest, OffersTheValuesOfEachFlag) {
         {"--seed ''", ""},
         {"--sc", "--scene --screenshot"},
         {"--simulate --max", "--max-steps"},
+        // Flags that take a file offer the files (and folders, to walk into) here.
+        {"--replay s", "save.txt"},
+        {"--simulate --replay ''", "runs save.txt"},
+        {"--import-save s", "save.txt"},
+        {"--export-save ''", "runs save.txt"},
+        {"--screenshot s", "save.txt"},
+        {"--data-dir ''", "runs"},
+        {"--jobs ''", ""},
+        {"--games-service ''", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Complete(c.words), c.offers) << c.words;
 }

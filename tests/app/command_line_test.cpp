@@ -13,6 +13,7 @@
 #include "engine/storage/preference_store.h"
 #include "game/progress/save_string.h"
 #include "tests/app/run_binary.h"
+#include "tests/ci_skip.h"
 #include "tests/game/services/temp_folder.h"
 
 namespace {
@@ -222,40 +223,46 @@ class XServer {
 };
 
 TEST(CommandLine, SigintQuitsAWindowThroughTheQuitSave) {
-    XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     TempFolder folder;
     const std::string data = folder.Path("data");
     const std::string log = data + "/firewall-defence.log";
-    {
-        // The last run's window size, smaller than the display: it opens so, and the quit
-        // keeps it with the mode.
-        fs::create_directories(data);
-        auto store = engine::PreferenceStore::Open(data + "/preferences.db");
-        ASSERT_NE(store, nullptr);
-        ASSERT_TRUE(store->SetString("WindowSize", "500x300"));
-    }
-    bool windowed = false;
     // The system's D-Bus library, which SDL's X11 backend loads, keeps a buffer to the end.
     folder.Write("lsan.supp", "leak:libdbus-1.so\n");
-    BinaryCall call = Call({"--offline", "--data-dir", data},
-                           {{"DISPLAY", x.display()},
-                            {"SDL_VIDEODRIVER", "x11"},
-                            {"LSAN_OPTIONS", "suppressions=" + folder.Path("lsan.supp")}});
-    call.boundSeconds = 30;
-    call.whileRunning = [&](pid_t pid) {
-        // Up once the title screen has loaded the (new) local save.
-        for (int i = 0; i < 1000 && !windowed; ++i) {
-            const std::string text = engine::ReadFile(log, nullptr).value_or("");
-            windowed = text.find("window: x11") != std::string::npos &&
-                       text.find("sign-in failed") != std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool windowed = false;
+    apptest::BinaryRun run;
+    // A loaded machine can be slow to hand a fresh X server's first client a connection: a try
+    // whose window never opened (the game then runs headless) is made again on a new server.
+    for (int attempt = 0; attempt < 3 && !windowed; ++attempt) {
+        XServer x;
+        if (x.display().empty()) FD_SKIP_OR_FAIL_UNDER_CI() << "no Xvfb to open a window on";
+        fs::remove_all(data);
+        {
+            // The last run's window size, smaller than the display: it opens so, and the quit
+            // keeps it with the mode.
+            fs::create_directories(data);
+            auto store = engine::PreferenceStore::Open(data + "/preferences.db");
+            ASSERT_NE(store, nullptr);
+            ASSERT_TRUE(store->SetString("WindowSize", "500x300"));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ::kill(pid, SIGINT);
-    };
-    const apptest::BinaryRun run = RunBinary(call);
-    if (!windowed) GTEST_SKIP() << "no window could be opened: " << run.err;
+        BinaryCall call = Call({"--offline", "--data-dir", data},
+                               {{"DISPLAY", x.display()},
+                                {"SDL_VIDEODRIVER", "x11"},
+                                {"LSAN_OPTIONS", "suppressions=" + folder.Path("lsan.supp")}});
+        call.boundSeconds = 60;
+        call.whileRunning = [&](pid_t pid) {
+            // Up once the title screen has loaded the (new) local save.
+            for (int i = 0; i < 1500 && !windowed; ++i) {
+                const std::string text = engine::ReadFile(log, nullptr).value_or("");
+                windowed = text.find("window: x11") != std::string::npos &&
+                           text.find("sign-in failed") != std::string::npos;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ::kill(pid, SIGINT);
+        };
+        run = RunBinary(call);
+    }
+    if (!windowed) FD_SKIP_OR_FAIL_UNDER_CI() << "no window could be opened: " << run.err;
     ASSERT_TRUE(run.finished) << "still running after SIGINT";
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(engine::ReadFile(log, nullptr).value_or("").find("Quitting on signal 2"),

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/ci_skip.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +58,7 @@ TEST_F(ScreenshotCli, TakesTheAskedSizeAfterTheAskedSteps) {
         Launch("--screenshot " + png.string() + " --scene Game --size 320x200 --steps 5" +
                " --start-wave 3 --data-dir " + (dir / "data").string());
     if (r.status == 1 && r.output.find("cannot render offscreen") != std::string::npos)
-        GTEST_SKIP() << "no offscreen context here";
+        FD_SKIP_OR_FAIL_UNDER_CI() << "no offscreen context here";
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(PngSize(png), std::make_pair(320u, 200u));
 }

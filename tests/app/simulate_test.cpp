@@ -7,6 +7,7 @@
 
 #include "app/save_commands.h"
 #include "app/sweep.h"
+#include "engine/storage/preference_store.h"
 #include "game/progress/save_string.h"
 #include "tests/app/sim_fixture.h"
 #include "tests/game/services/temp_folder.h"
@@ -106,18 +107,23 @@ TEST(SimulateHubLines, OneBeforeTheFirstMissionAndOneAfterEach) {
 
 TEST(SimulateFull, LaysMinesAndCountsThemOnTheMissionLine) {
     TempFolder dir;
-    // Within eight missions the upgrades that make a mine worth its price come in reach.
-    app::Options o = SimOptions(8, "full", 4);
+    // A tower some missions in, whose Bitcoin buys a mine when it gets into trouble: one
+    // mission shows it (a fresh tower takes several before mines come in reach).
+    {
+        auto store = engine::PreferenceStore::Open(dir.Path("preferences.db"));
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetString("SaveString",
+                                     "638000000000000000%3000%20%10|6%6%6%6%4%4%4%4|3000%0|"
+                                     "0%0%0%0%0%0%0%0%0|0%0%0%0%0%0%0|0%0%0%0%0%0"));
+    }
+    app::Options o = SimOptions(1, "full", 4);
     o.offline = true;
     const SimRun run = RunSim(o, dir.Path());
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.missions.size(), 8u);
-    int mines = 0;
-    for (const std::string& m : run.missions) {
-        ASSERT_GE(IntField(m, "shockwaves"), 0) << m;
-        mines += IntField(m, "mines");
-    }
-    EXPECT_GE(mines, 1);
+    ASSERT_EQ(run.missions.size(), 1u);
+    EXPECT_EQ(IntField(run.missions[0], "start_wave"), 10) << "the stored record played";
+    EXPECT_GE(IntField(run.missions[0], "shockwaves"), 0) << run.missions[0];
+    EXPECT_GE(IntField(run.missions[0], "mines"), 1) << run.missions[0];
 }
 
 // A starting wave far beyond a fresh tower pays nothing: after two such missions the full

@@ -15,6 +15,7 @@
 #ifdef FD_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sdl_platform.h"
+#include "tests/ci_skip.h"
 #endif
 
 namespace gametest {
@@ -32,7 +33,7 @@ inline void RunLook(const char* variable, int width, int height, const LookBody&
     (void)width;
     (void)height;
     (void)body;
-    GTEST_SKIP() << "no window backend in this build";
+    FD_SKIP_OR_FAIL_UNDER_CI() << "no window backend in this build";
 #else
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions o;
@@ -41,7 +42,7 @@ inline void RunLook(const char* variable, int width, int height, const LookBody&
     o.width = width;
     o.height = height;
     std::string error;
-    if (!platform.Open(o, &error)) GTEST_SKIP() << "no offscreen context: " << error;
+    if (!platform.Open(o, &error)) FD_SKIP_OR_FAIL_UNDER_CI() << "no offscreen context: " << error;
     const LookShot shot = [&platform](const engine::World& world, const std::string& file) {
         std::string why;
         ASSERT_TRUE(engine::SaveScreenshot(platform, world, file, &why)) << why;

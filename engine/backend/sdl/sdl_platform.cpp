@@ -1,6 +1,8 @@
 // SDL2 platform: window and context creation, the event queue, fullscreen, links, time.
 #include "engine/backend/sdl/sdl_platform.h"
 
+#include <cstdlib>
+
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
@@ -65,8 +67,26 @@ SdlPlatform::~SdlPlatform() {
     Close();
 }
 
+namespace {
+
+// Without a Wayland session (no WAYLAND_DISPLAY, no XDG_RUNTIME_DIR, as under a plain su or
+// ssh) SDL's Wayland probe can only fail, and libwayland prints an error line for each try;
+// go straight to X11 then, and say "no display" when there is none of either.
+bool DisplayMayExist() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    if (set("SDL_VIDEODRIVER") || set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR")) return true;
+    if (!set("DISPLAY")) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
+}  // namespace
+
 bool SdlPlatform::UsableDisplaySize(int* width, int* height) {
-    if (gOpen || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (gOpen || !DisplayMayExist() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_Rect r{};
     const bool ok = SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -91,6 +111,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     offscreen_ = options.offscreen;
     // Override, so an SDL_VIDEODRIVER in the environment cannot send a screenshot to a display.
     if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (!offscreen_ && !DisplayMayExist())
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

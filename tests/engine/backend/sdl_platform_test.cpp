@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/run_windowed.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/runtime/engine.h"
+#include "tests/ci_skip.h"
 
 namespace enginetest {
 namespace {
@@ -53,7 +54,7 @@ struct SdlPlatformEvents : ::testing::Test {
         std::string error;
         if (!platform_.Open(o, &error)) {
             if (error.rfind("renderer:", 0) == 0) FAIL() << error;
-            GTEST_SKIP() << "no offscreen OpenGL ES 3.0 context here: " << error;
+            FD_SKIP_OR_FAIL_UNDER_CI() << "no offscreen OpenGL ES 3.0 context here: " << error;
         }
         engine_ = std::make_unique<engine::Engine>(platform_);
     }

@@ -27,6 +27,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui.h"
+#include "tests/ci_skip.h"
 
 namespace enginetest {
 namespace {
@@ -76,7 +77,7 @@ class SdlScene : public ::testing::Test {
         if (!platform_.Open(o, &error)) {
             // A renderer that does not build is a fault; a machine without GLES is not.
             if (error.rfind("renderer:", 0) == 0) FAIL() << error;
-            GTEST_SKIP() << "no offscreen OpenGL ES 3.0 context here: " << error;
+            FD_SKIP_OR_FAIL_UNDER_CI() << "no offscreen OpenGL ES 3.0 context here: " << error;
         }
         engine_ = std::make_unique<engine::Engine>(platform_);
         world().SetQualityLevel(quality);

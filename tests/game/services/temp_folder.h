@@ -10,12 +10,16 @@
 
 class TempFolder {
   public:
-    // Named after the running test and the process, so parallel runs never share one.
+    // Named after the running test and the process, so parallel runs never share one. A
+    // parameterised test's names hold "/" ("Sizes/ScreensLayout", "Check/0"): each becomes "_",
+    // so the folder is one fresh entry of the temporary folder, never a shared parent.
     explicit TempFolder(const std::string& suffix = "") {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("fd-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-                 std::to_string(::getpid()) + suffix);
+        std::string name = "fd-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                           std::to_string(::getpid()) + suffix;
+        for (char& c : name)
+            if (c == '/') c = '_';
+        path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
