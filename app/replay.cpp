@@ -12,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/storage/file_io.h"
+#include "engine/storage/folder_files.h"
 #include "engine/storage/paths.h"
+#include "engine/storage/write_order.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
@@ -58,27 +60,30 @@ std::string Stamp() {
     return buf;
 }
 
-// Keeps the newest kReplaysKept replays and the one that reached the highest wave.
-void Prune(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".replay")
-            files.push_back(entry.path());
-    if (int(files.size()) <= kReplaysKept) return;
-    std::sort(files.begin(), files.end());
-    fs::path best;
+// Keeps the newest kReplaysKept replays in the order they were written (a clock set back must
+// not make the newest look oldest), the one just written and the one that reached the highest
+// wave.
+void Prune(const std::string& dir, const std::string& written) {
+    std::string error;
+    const auto listed = engine::ListRegularFiles(dir, &error);
+    if (!listed) return;
+    std::vector<std::string> names;
+    for (const std::string& name : *listed)
+        if (name.size() > 7 && name.ends_with(".replay")) names.push_back(name);
+    if (int(names.size()) <= kReplaysKept) {
+        engine::KeepWriteOrder(dir, engine::OldestWrittenFirst(dir, names, written), &error);
+        return;
+    }
+    std::string best;
     int bestWave = -1;
-    for (const fs::path& f : files) {
+    for (const std::string& name : names) {
         Replay r;
-        if (ReadReplayFile(f.string(), r, nullptr) && r.diedAtWave > bestWave) {
+        if (ReadReplayFile(dir + "/" + name, r, nullptr) && r.diedAtWave > bestWave) {
             bestWave = r.diedAtWave;
-            best = f;
+            best = name;
         }
     }
-    for (size_t i = 0; i + kReplaysKept < files.size(); ++i)
-        if (files[i] != best) fs::remove(files[i], ec);
+    engine::PruneOldestWritten(dir, names, written, kReplaysKept, {best}, "replay");
 }
 
 }  // namespace
@@ -143,7 +148,7 @@ struct ReplayRecorder::State {
             return;
         }
         lastWritten = path;
-        Prune(dir);
+        Prune(dir, path.substr(dir.size() + 1));
     }
 
     void Record(const engine::InputEvent& ev) {

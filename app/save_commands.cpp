@@ -16,6 +16,7 @@
 #include "engine/storage/store_recovery.h"
 #include "game/progress/save_backups.h"
 #include "game/progress/save_string.h"
+#include "game/progress/the_tower.h"
 
 namespace app {
 
@@ -163,14 +164,22 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (current.status == engine::StoreStatus::Ok) {
         const SaveBackup backup =
             BackUpReplacedSave(dataDir, current.value, stored, SaveBackupReason::Import);
-        if (!backup.path.empty())
+        const std::string key = TheTower::KeptSaveKey(SaveBackupReason::Import);
+        if (!backup.path.empty()) {
             std::printf("firewall-defence: the save it replaces was kept in %s\n",
                         backup.path.c_str());
-        else if (backup.needed)
+        } else if (backup.needed) {
+            // Never replaced without a copy: the store keeps it until a file can be written.
+            if (!opened.store->SetString(key, current.value))
+                return Fail("the save it replaces could not be backed up (" + backup.error +
+                            ") nor kept in " + storePath + "; nothing was changed");
             std::fprintf(stderr,
                          "firewall-defence: warning: the save it replaces could not be backed "
-                         "up: %s\n",
-                         backup.error.c_str());
+                         "up (%s); it is kept in %s under \"%s\", and the next start that can "
+                         "write %s/%s puts it there\n",
+                         backup.error.c_str(), storePath.c_str(), key.c_str(), dataDir.c_str(),
+                         kSaveBackupFolder);
+        }
     } else if (current.status != engine::StoreStatus::Absent) {
         std::fprintf(stderr,
                      "firewall-defence: warning: the save it replaces could not be read, so it "
@@ -180,6 +189,12 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (!opened.store->SetString(kSaveKey, stored))
         return Fail("cannot store the save in " + storePath + ": " +
                     opened.store->lastWriteError() + "; nothing was changed");
+    // The cloud copy is replaced at the next sign-in, however long it was played.
+    if (!opened.store->SetString(TheTower::PENDING_RESET_KEY, "import"))
+        std::fprintf(stderr,
+                     "firewall-defence: warning: the Cloud copy may still win the next load "
+                     "when it was played longer: %s\n",
+                     opened.store->lastWriteError().c_str());
     std::printf("firewall-defence: imported the save from %s\n", file.c_str());
     return 0;
 }
