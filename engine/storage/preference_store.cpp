@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -142,6 +144,13 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
             out.store = std::move(store);
             return out;
         }
+        // A full disk shows as an I/O error on the journal or its shared memory.
+        if (Classify(code) == StoreStatus::Failed && sqlite3_system_errno(db) == ENOSPC) {
+            code = SQLITE_FULL;
+            reason = Describe(code);
+        } else if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR) {
+            reason = Describe(code) + " (" + reason + ")";
+        }
         if (Classify(code) == StoreStatus::Damaged) break;  // immutable would not mend it
     }
     out.status = Classify(code);
@@ -230,6 +239,15 @@ bool PreferenceStore::CheckShape(int* code, std::string* error) {
     const std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
     sqlite3_finalize(check);
     if (result != "ok") {
+        // A page the check could not read ("unable to get the page. error code=8458") is a
+        // failed read, not damage: the file may be whole.
+        const std::size_t at = result.find("error code=");
+        const int read = at == std::string::npos ? 0 : std::atoi(result.c_str() + at + 11);
+        if (read != 0 && Classify(read) != StoreStatus::Damaged) {
+            *code = read;
+            *error = Describe(read) + " (" + result + ")";
+            return false;
+        }
         *code = SQLITE_CORRUPT;
         *error = "database disk image is malformed (" + result + ")";
         return false;
