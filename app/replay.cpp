@@ -304,4 +304,16 @@ const std::string& ReplayPlayer::line() const {
     return state_->line;
 }
 
+bool ReplayPlayer::playing() const {
+    return state_->phase == State::Phase::Playing;
+}
+
+int64_t ReplayPlayer::missionStep() const {
+    return state_->phase == State::Phase::Playing ? state_->Step() : 0;
+}
+
+int ReplayPlayer::mission() const {
+    return state_->replay.mission;
+}
+
 }  // namespace app

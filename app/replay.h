@@ -3,6 +3,7 @@
 // into a recorded mission and feeds it its events step by step.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ class ReplayPlayer {
     bool done() const;
     // The mission line of the replayed mission, once done.
     const std::string& line() const;
+    // The mission is playing; its steps so far (0 before it begins); its number in its run.
+    bool playing() const;
+    int64_t missionStep() const;
+    int mission() const;
 
     struct State;
 
