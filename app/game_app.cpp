@@ -104,7 +104,8 @@ bool GameApp::Boot(std::string* error) {
 }
 
 std::string GameApp::saveFailure() const {
-    return prefs_ && prefs_->failedWrites() > 0 ? prefs_->lastWriteError() : std::string();
+    // A save that failed and then went through on a later try lost nothing.
+    return prefs_ && prefs_->lastWriteFailed() ? prefs_->lastWriteError() : std::string();
 }
 
 int WithSaveStatus(const GameApp& game, int status) {

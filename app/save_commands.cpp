@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -90,6 +93,43 @@ std::string RefuseText(std::string_view text) {
     return {};
 }
 
+bool HasLog(const std::string& storePath) {
+    struct stat st {};
+    return ::stat((storePath + "-wal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// The store and its log copied into a scratch folder, removed with it.
+class ScratchCopy {
+  public:
+    ~ScratchCopy() {
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+    // The copy's path, or "" with `error` set.
+    std::string Make(const std::string& storePath, std::string* error) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fd-export-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            *error = "no scratch folder for a copy of it: " + std::string(std::strerror(errno));
+            return {};
+        }
+        dir_ = pattern;
+        const std::string copy = dir_ + "/preferences.db";
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal"}) {
+            std::filesystem::copy_file(storePath + suffix, copy + suffix, ec);
+            if (ec) {
+                *error = "cannot copy it to read its log: " + ec.message();
+                return {};
+            }
+        }
+        return copy;
+    }
+
+  private:
+    std::string dir_;
+};
+
 }  // namespace
 
 int ExportSave(const std::string& dataDir, const std::string& file) {
@@ -104,6 +144,16 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
     // nothing is created beside it either (a shared-memory file would be, otherwise).
     const bool atRest = !engine::FolderLock::InUse(dataDir);
     engine::StoreOpening opening = engine::PreferenceStore::OpenChecked(storePath, true, atRest);
+    // A folder that cannot hold the log's shared memory (a read-only mount): the store and its
+    // log are read from a scratch copy, so the export is what a running game would read.
+    ScratchCopy scratch;
+    if (!opening.store && opening.status == engine::StoreStatus::Failed && HasLog(storePath)) {
+        std::string why;
+        const std::string copy = scratch.Make(storePath, &why);
+        if (copy.empty())
+            return Fail("cannot read the save in " + storePath + ": " + opening.error + "; " + why);
+        opening = engine::PreferenceStore::OpenChecked(copy, true, false);
+    }
     if (!opening.store) {
         if (opening.status == engine::StoreStatus::Damaged)
             return Fail("the store is damaged, so its save cannot be read: " + opening.error);

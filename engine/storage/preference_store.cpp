@@ -127,6 +127,14 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
     const int first = readOnly && atRest && !logged ? 1 : 0;
     for (int attempt = first; attempt < (readOnly ? 2 : 1); ++attempt) {
         const bool immutable = attempt == 1;
+        // Read as immutable, the main file would hide what the log holds: a stale record.
+        if (immutable && logged) {
+            reason =
+                "its write-ahead log cannot be read without a shared-memory file, which "
+                "its folder cannot hold (" +
+                reason + ")";
+            break;
+        }
         const SqliteAccess access = !readOnly   ? SqliteAccess::ReadWrite
                                     : immutable ? SqliteAccess::Immutable
                                                 : SqliteAccess::ReadOnly;
@@ -373,7 +381,10 @@ bool PreferenceStore::DeleteAll() {
     if (rc == SQLITE_OK) {
         ResetOnExit reset{deleteAll_};
         rc = sqlite3_step(deleteAll_);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            lastWriteFailed_ = false;
+            return true;
+        }
         rc = sqlite3_extended_errcode(db_);
     }
     WriteFailed(rc);
@@ -383,7 +394,10 @@ bool PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
     // Autocommit: the step is a whole transaction, committed and synced before it returns.
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        lastWriteFailed_ = false;
+        return true;
+    }
     const int rc = sqlite3_extended_errcode(db_);
     WriteFailed(rc);
     LogFailure(what, key, rc);
@@ -392,6 +406,7 @@ bool PreferenceStore::Step(sqlite3_stmt* statement, std::string_view what, std::
 
 bool PreferenceStore::WriteFailed(int code) {
     ++failedWrites_;
+    lastWriteFailed_ = true;
     lastWriteError_ = Describe(code);
     return false;
 }

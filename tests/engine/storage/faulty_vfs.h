@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace enginetest {
 
@@ -18,6 +19,9 @@ struct DiskFaults {
     int sysErrno = EIO;
     int readsFailed = 0;
     int injectedErrno = 0;  // the errno of the last fault injected, as the kernel left it
+    // Files under this folder cannot map their shared memory: a read-only mount without the
+    // "-shm" file. "" for none.
+    std::string noSharedMemoryUnder;
 };
 
 inline DiskFaults& Faults() {
@@ -31,6 +35,7 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;
     bool mainDb;
+    bool noShm;
 };
 
 inline sqlite3_vfs*& Real() {
@@ -97,6 +102,8 @@ inline int Device(sqlite3_file* f) {
     return R(f)->pMethods->xDeviceCharacteristics(R(f));
 }
 inline int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    // As the real one answers when it can neither create nor open the file.
+    if (reinterpret_cast<File*>(f)->noShm) return SQLITE_CANTOPEN;
     return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
 }
 inline int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -127,6 +134,8 @@ inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
     File* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    const std::string& under = Faults().noSharedMemoryUnder;
+    file->noShm = !under.empty() && name && std::string(name).starts_with(under);
     file->base.pMethods = nullptr;
     const int rc = Real()->xOpen(Real(), name, file->real, flags, outFlags);
     if (file->real->pMethods) file->base.pMethods = &kMethods;
