@@ -230,6 +230,7 @@ class TheTower : public engine::Component {
     bool readErrorShown_ = false;      // one pop-up per series of failed reads
     bool saveErrorShown_ = false;      // one pop-up per run for a failed local save
     bool recoveryNoticeShown_ = false;
+    bool cloudNoticeShown_ = false;
     // ---- end of saving, private ----
 
     bool isInGame_ = false;

@@ -315,14 +315,27 @@ void TheTower::RetryFailedRead() {
 
 void TheTower::FirstLoadFinished(bool fromCloud) {
     WriteKeptBackups();
+    // The local games service's damaged database, moved aside at start: told once.
+    std::string cloudNote;
+    const GamesService* service = GamesService::Instance();
+    const std::string cloudMoved = service ? service->DamagedDatabaseMovedTo() : std::string();
+    if (!cloudMoved.empty() && !cloudNoticeShown_) {
+        cloudNoticeShown_ = true;
+        cloudNote = "The Cloud's saved games were damaged and have been moved to " + cloudMoved +
+                    "; a new Cloud store was made, and the next save fills it.";
+    }
     const auto* notice = world().Get<engine::DamagedStoreNotice>();
-    if (!notice || recoveryNoticeShown_) return;
-    recoveryNoticeShown_ = true;
-    ShowPopup("Local save damaged",
-              "The local save was damaged and has been moved to " + notice->movedTo +
-                  (fromCloud ? ". The Cloud copy was loaded."
-                             : ". The Cloud could not be reached, so this game starts anew; "
-                               "the Cloud copy loads when it can be reached."));
+    if (notice && !recoveryNoticeShown_) {
+        recoveryNoticeShown_ = true;
+        ShowPopup("Local save damaged",
+                  "The local save was damaged and has been moved to " + notice->movedTo +
+                      (fromCloud ? ". The Cloud copy was loaded."
+                                 : ". The Cloud could not be reached, so this game starts anew; "
+                                   "the Cloud copy loads when it can be reached.") +
+                      (cloudNote.empty() ? "" : " " + cloudNote));
+        return;
+    }
+    if (!cloudNote.empty()) ShowPopup("Cloud save damaged", cloudNote);
 }
 
 void TheTower::LoadLocalCopy() {

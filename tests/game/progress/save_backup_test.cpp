@@ -15,6 +15,7 @@
 #include "engine/storage/file_io.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save_backups.h"
 #include "game/progress/save_string.h"
 #include "game/services/local_games_service.h"
@@ -509,4 +510,53 @@ TEST_F(ClockStepLoads, ALoserWhoseBackupCannotBeWrittenIsKeptInTheStore) {
     const std::vector<std::string> names = Backups(data);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(engine::ReadFile(data + "/backups/" + names[0], nullptr).value_or(""), local);
+}
+
+namespace {
+
+class DamagedCloudLoads : public gametest::GameFixture {
+  protected:
+    TempFolder folder;
+    std::unique_ptr<engine::PreferenceStore> store;
+    std::unique_ptr<LocalGamesService> service;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        std::filesystem::create_directories(folder.Path("cloud"));
+        folder.Write("cloud/games_service.sqlite", std::string(8192, 'x'));
+        service = std::make_unique<LocalGamesService>(folder.Path("cloud"), "tester", false);
+        store = engine::PreferenceStore::Open(folder.Path("preferences.db"));
+        ASSERT_NE(store, nullptr);
+        world().SetService<engine::PreferenceStore>(store.get());
+        GamesService::SetInstance(service.get());
+        engine.AddStepHook([this] { service->Pump(); });
+        Boot();
+        service->SignIn(nullptr);
+        service->Pump();
+    }
+    void TearDown() override {
+        GamesService::SetInstance(nullptr);
+        GameFixture::TearDown();
+    }
+    void LoadCloud() {
+        tower().LoadCloud();
+        for (int i = 0; i < 20 && tower().savePending(); ++i) service->Pump();
+        engine.Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(DamagedCloudLoads, ThePlayerIsToldOnceWhereTheDamagedCloudWent) {
+    ASSERT_TRUE(store->SetString("SaveString", Save(5, 100, 40)));
+    LoadCloud();
+    EXPECT_EQ(tower().Currencies[0], 40);
+    ASSERT_NE(PopUpManager::Instance, nullptr);
+    EXPECT_TRUE(PopUpManager::Instance->shown());
+    EXPECT_EQ(PopUpManager::Instance->titleText->text, "Cloud save damaged");
+    EXPECT_NE(PopUpManager::Instance->descriptionText->text.find(service->DamagedDatabaseMovedTo()),
+              std::string::npos);
+    PopUpManager::Instance->OnClick();
+    LoadCloud();
+    EXPECT_FALSE(PopUpManager::Instance->shown()) << "told once";
 }
