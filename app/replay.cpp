@@ -43,21 +43,9 @@ std::string SnapshotRecord(TheTower& tower) {
     return record;
 }
 
-// "20261225-131500-123-0001": sorts by time; the counter tells apart replays of one millisecond.
 std::string Stamp() {
     static int counter = 0;
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const int ms =
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-            1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d-%03d-%04d", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms,
-                  ++counter % 10000);
-    return buf;
+    return ReplayStamp(std::chrono::system_clock::now(), ++counter);
 }
 
 // Keeps the newest kReplaysKept replays in the order they were written (a clock set back must
@@ -87,6 +75,23 @@ void Prune(const std::string& dir, const std::string& written) {
 }
 
 }  // namespace
+
+std::string ReplayStamp(std::chrono::system_clock::time_point now, int counter) {
+    // A clock outside years 1970-9999 names the file by the nearest end of that range: the
+    // name keeps its shape, and the order of writing is kept beside the files anyway.
+    constexpr int64_t kLastMs = 253402300799999;  // 9999-12-31 23:59:59.999 UTC
+    const int64_t ms = std::clamp<int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count(), 0,
+        kLastMs);
+    const std::time_t t = std::time_t(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d-%03d-%04d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms % 1000),
+                  ((counter % 10000) + 10000) % 10000);
+    return buf;
+}
 
 std::string ReplayVersionProblem(const Replay& replay) {
     if (replay.version == Version()) return "";

@@ -3,6 +3,7 @@
 // into a recorded mission and feeds it its events step by step.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ class ReplayPlayer {
   private:
     std::shared_ptr<State> state_;
 };
+
+// "20261225-131500-123-0001": the UTC time of `now` to the millisecond and the last four digits
+// of `counter`, which tells apart replays of one millisecond; always of this shape.
+std::string ReplayStamp(std::chrono::system_clock::time_point now, int counter);
 
 // The replay's version against this game's: empty when it may play, else why not.
 std::string ReplayVersionProblem(const Replay& replay);

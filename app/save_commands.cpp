@@ -133,11 +133,20 @@ class ScratchCopy {
 }  // namespace
 
 int ExportSave(const std::string& dataDir, const std::string& file) {
-    if (const std::string why = RefuseTarget(dataDir, file); !why.empty())
+    // "-": standard output, as command-line tools take it.
+    const bool toStdout = file == "-";
+    if (const std::string why = toStdout ? "" : RefuseTarget(dataDir, file); !why.empty())
         return Fail("will not export: " + why);
     const std::string storePath = StorePath(dataDir);
     struct stat st {};
-    if (::stat(storePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(storePath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return Fail("no saved game to export: " + storePath +
+                    " is a symbolic link, not the game's own store");
+    if (::stat(storePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Fail("no saved game to export: " + storePath + " is a folder, not a store");
+    if (::stat(storePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Fail("no saved game to export: " + storePath + " is not a regular file");
+    if (::stat(storePath.c_str(), &st) != 0)
         return Fail("no saved game to export: " + storePath + " does not exist");
     // Read-only: a backup must work on a read-only or full disk, and never change the store.
     // With no copy of the game running there, nothing changes the file while it is read, so
@@ -175,6 +184,15 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
                      "as it is\n",
                      engine::Log::Printable(why).c_str());
     std::string error;
+    if (toStdout) {
+        // The text alone on stdout (a pipe, a redirection); the note goes to stderr.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0)
+            return Fail("cannot write the save to standard output: " +
+                        std::string(std::strerror(errno)));
+        std::fprintf(stderr, "firewall-defence: exported the save to standard output\n");
+        return 0;
+    }
     if (!engine::WriteFileAtomic(file, text, &error))
         return Fail("cannot write the save: " + error);
     std::printf("firewall-defence: exported the save to %s\n", file.c_str());

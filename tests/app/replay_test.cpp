@@ -290,3 +290,20 @@ TEST_F(ReplayRecording, AMissionWithTheMuteKeyPressedLeavesAReplayThatReads) {
     }
     EXPECT_EQ(mKeys, 2) << "its press and release";
 }
+
+// A clock before 1970 or at the end of the clock's range still names a replay in the usual
+// shape (the system clock itself ends in 2262).
+TEST(ReplayFile, NamesKeepTheirShapeUnderAnyClock) {
+    using namespace std::chrono;
+    const struct {
+        system_clock::time_point at;
+        const char* name;
+    } cases[] = {
+        {system_clock::time_point(seconds(1798761600)), "20270101-000000-000-0007"},
+        {system_clock::time_point(seconds(-86400 * 365)), "19700101-000000-000-0007"},
+        {system_clock::time_point(milliseconds(-1)), "19700101-000000-000-0007"},
+        {system_clock::time_point::min(), "19700101-000000-000-0007"},
+        {system_clock::time_point::max(), "22620411-234716-854-0007"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::ReplayStamp(c.at, 10007), c.name);
+}
