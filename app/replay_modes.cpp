@@ -88,12 +88,14 @@ int RunReplayHeadless(const Options& options, std::ostream& out) {
     ReplayPlayer player(game.engine(), &game.adverts(), std::move(replay));
     const int64_t limit = kBootSteps + endStep + 1;
     // As the simulator does: --max-steps stops the mission, a terminal shows the progress.
-    SimProgress progress(1, StderrIsTerminal());
     auto stopped = [&] { return options.maxSteps > 0 && player.missionStep() >= options.maxSteps; };
-    for (int64_t i = 0; i < limit && !player.done() && !stopped(); ++i) {
-        game.engine().Step();
-        if (player.playing() && GameManager::Instance)
-            progress.Update(1, GameManager::Instance->currentWave, VornTime::Time());
+    {
+        SimProgress progress(1, StderrIsTerminal());  // cleared before the line is printed
+        for (int64_t i = 0; i < limit && !player.done() && !stopped(); ++i) {
+            game.engine().Step();
+            if (player.playing() && GameManager::Instance)
+                progress.Update(1, GameManager::Instance->currentWave, VornTime::Time());
+        }
     }
     if (!player.done() && stopped() && GameManager::Instance) {
         const GameManager& director = *GameManager::Instance;

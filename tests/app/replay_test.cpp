@@ -166,6 +166,28 @@ TEST(Replay, MaxStepsStopsAReplayedMission) {
     EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1);
 }
 
+// On a terminal (a pseudo-terminal here, through script(1)) the replay shows the simulator's
+// progress bar and clears it before the mission line.
+TEST(Replay, ATerminalShowsTheProgressBar) {
+    TempFolder dir;
+    app::Options o = SimOptions(1, "none", 2);
+    o.startWave = 50;
+    RunSim(o, dir.Path());
+    const std::vector<std::string> files = ReplayFiles(dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string out = dir.Path("tty.txt");
+    const std::string command = "timeout 60 script -qec \"'" FD_BINARY "' --simulate --replay '" +
+                                files[0] + "' --max-steps 300\" /dev/null >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string said = engine::ReadFile(out, nullptr).value_or("");
+    const size_t bar = said.find("\r[..............................] mission 1/1  wave 50");
+    ASSERT_NE(bar, std::string::npos) << said;
+    const size_t cleared = said.find("\r\033[Kmission 1: ", bar);
+    EXPECT_NE(cleared, std::string::npos) << said;
+}
+
 // Recordings named by a clock far ahead (it was set back since): the one just written stays,
 // the oldest written go.
 TEST(Replay, AReplayWrittenAfterTheClockWentBackIsKept) {
