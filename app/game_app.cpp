@@ -20,6 +20,7 @@
 #include "app/window_modes.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
+#include "engine/storage/folder_files.h"
 #include "engine/storage/folder_lock.h"
 #include "engine/storage/paths.h"
 #include "engine/storage/preference_store.h"
@@ -104,7 +105,8 @@ bool GameApp::Boot(std::string* error) {
 }
 
 std::string GameApp::saveFailure() const {
-    return prefs_ && prefs_->failedWrites() > 0 ? prefs_->lastWriteError() : std::string();
+    // A save that failed and then went through on a later try lost nothing.
+    return prefs_ && prefs_->lastWriteFailed() ? prefs_->lastWriteError() : std::string();
 }
 
 int WithSaveStatus(const GameApp& game, int status) {
@@ -194,6 +196,12 @@ int Run(const Options& options) {
         std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
         return 1;
     }
+    // A copy killed while it wrote a backup or a replay left its temp file; the lock says no
+    // copy writes there now.
+    for (const char* folder : {"/backups", "/replays"})
+        if (const int n = engine::RemoveOrphanTemps(dataDir + folder))
+            engine::Log::Info("Removed " + std::to_string(n) + " unfinished file(s) in " + dataDir +
+                              folder);
     InstallCrashReports(dataDir + "/crashes");
     InjectFaultIfAsked();
     InstallQuitSignals();

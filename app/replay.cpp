@@ -12,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/storage/file_io.h"
+#include "engine/storage/folder_files.h"
 #include "engine/storage/paths.h"
+#include "engine/storage/write_order.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/the_tower.h"
@@ -41,47 +43,55 @@ std::string SnapshotRecord(TheTower& tower) {
     return record;
 }
 
-// "20261225-131500-123-0001": sorts by time; the counter tells apart replays of one millisecond.
 std::string Stamp() {
     static int counter = 0;
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const int ms =
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-            1000);
+    return ReplayStamp(std::chrono::system_clock::now(), ++counter);
+}
+
+// Keeps the newest kReplaysKept replays in the order they were written (a clock set back must
+// not make the newest look oldest), the one just written and the one that reached the highest
+// wave.
+void Prune(const std::string& dir, const std::string& written) {
+    std::string error;
+    const auto listed = engine::ListRegularFiles(dir, &error);
+    if (!listed) return;
+    std::vector<std::string> names;
+    for (const std::string& name : *listed)
+        if (name.size() > 7 && name.ends_with(".replay")) names.push_back(name);
+    if (int(names.size()) <= kReplaysKept) {
+        engine::KeepWriteOrder(dir, engine::OldestWrittenFirst(dir, names, written), &error);
+        return;
+    }
+    std::string best;
+    int bestWave = -1;
+    for (const std::string& name : names) {
+        Replay r;
+        if (ReadReplayFile(dir + "/" + name, r, nullptr) && r.diedAtWave > bestWave) {
+            bestWave = r.diedAtWave;
+            best = name;
+        }
+    }
+    engine::PruneOldestWritten(dir, names, written, kReplaysKept, {best}, "replay");
+}
+
+}  // namespace
+
+std::string ReplayStamp(std::chrono::system_clock::time_point now, int counter) {
+    // A clock outside years 1970-9999 names the file by the nearest end of that range: the
+    // name keeps its shape, and the order of writing is kept beside the files anyway.
+    constexpr int64_t kLastMs = 253402300799999;  // 9999-12-31 23:59:59.999 UTC
+    const int64_t ms = std::clamp<int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count(), 0,
+        kLastMs);
+    const std::time_t t = std::time_t(ms / 1000);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d-%03d-%04d", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms,
-                  ++counter % 10000);
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms % 1000),
+                  ((counter % 10000) + 10000) % 10000);
     return buf;
 }
-
-// Keeps the newest kReplaysKept replays and the one that reached the highest wave.
-void Prune(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".replay")
-            files.push_back(entry.path());
-    if (int(files.size()) <= kReplaysKept) return;
-    std::sort(files.begin(), files.end());
-    fs::path best;
-    int bestWave = -1;
-    for (const fs::path& f : files) {
-        Replay r;
-        if (ReadReplayFile(f.string(), r, nullptr) && r.diedAtWave > bestWave) {
-            bestWave = r.diedAtWave;
-            best = f;
-        }
-    }
-    for (size_t i = 0; i + kReplaysKept < files.size(); ++i)
-        if (files[i] != best) fs::remove(files[i], ec);
-}
-
-}  // namespace
 
 std::string ReplayVersionProblem(const Replay& replay) {
     if (replay.version == Version()) return "";
@@ -143,7 +153,7 @@ struct ReplayRecorder::State {
             return;
         }
         lastWritten = path;
-        Prune(dir);
+        Prune(dir, path.substr(dir.size() + 1));
     }
 
     void Record(const engine::InputEvent& ev) {
@@ -297,6 +307,18 @@ bool ReplayPlayer::done() const {
 
 const std::string& ReplayPlayer::line() const {
     return state_->line;
+}
+
+bool ReplayPlayer::playing() const {
+    return state_->phase == State::Phase::Playing;
+}
+
+int64_t ReplayPlayer::missionStep() const {
+    return state_->phase == State::Phase::Playing ? state_->Step() : 0;
+}
+
+int ReplayPlayer::mission() const {
+    return state_->replay.mission;
 }
 
 }  // namespace app

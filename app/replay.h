@@ -3,6 +3,8 @@
 // into a recorded mission and feeds it its events step by step.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,12 +41,20 @@ class ReplayPlayer {
     bool done() const;
     // The mission line of the replayed mission, once done.
     const std::string& line() const;
+    // The mission is playing; its steps so far (0 before it begins); its number in its run.
+    bool playing() const;
+    int64_t missionStep() const;
+    int mission() const;
 
     struct State;
 
   private:
     std::shared_ptr<State> state_;
 };
+
+// "20261225-131500-123-0001": the UTC time of `now` to the millisecond and the last four digits
+// of `counter`, which tells apart replays of one millisecond; always of this shape.
+std::string ReplayStamp(std::chrono::system_clock::time_point now, int counter);
 
 // The replay's version against this game's: empty when it may play, else why not.
 std::string ReplayVersionProblem(const Replay& replay);

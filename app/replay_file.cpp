@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "engine/storage/file_io.h"
 
 namespace app {
 
 namespace {
 constexpr const char* kMagic = "firewall-defence replay";
-constexpr size_t kMaxEvents = 10'000'000;  // a long mission stays far below
-constexpr int kHeaderLines = 15;           // the events' lines follow
+constexpr int kHeaderLines = 15;  // the events' lines follow
 
 std::string Float(float v) {
     char buf[32];
@@ -96,8 +96,11 @@ bool ParseReplay(const std::string& text, Replay& out, std::string* error) {
         if (!(s >> r.sinceAttack >> r.sinceRegen)) return fail("damaged combat timers");
     }
     if (!number("end_step", r.endStep) || !number("died_at_wave", r.diedAtWave) ||
-        !field("line", r.line) || !number("events", events) || events > kMaxEvents)
+        !field("line", r.line) || !number("events", events))
         return fail("a damaged header");
+    if (events > kMaxReplayEvents)
+        return fail(std::to_string(events) + " events, more than the " +
+                    std::to_string(kMaxReplayEvents) + " a mission can record");
     r.offline = offline != 0;
     r.mineUnlocked = mine != 0;
     // Room for what the rest of the text can hold (an event line is ten bytes or more), not
@@ -125,14 +128,15 @@ bool ParseReplay(const std::string& text, Replay& out, std::string* error) {
 }
 
 bool ReadReplayFile(const std::string& path, Replay& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+    // A regular file only, opened without blocking (a FIFO never hangs the game), and no
+    // larger than a mission can make.
+    std::string why;
+    const auto text = engine::ReadFile(path, &why, kMaxReplayBytes);
+    if (!text) {
+        if (error) *error = why;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (ParseReplay(text.str(), out, error)) return true;
+    if (ParseReplay(*text, out, error)) return true;
     if (error) *error = path + ": " + *error;
     return false;
 }

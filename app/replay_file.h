@@ -39,9 +39,15 @@ struct Replay {
     int diedAtWave = 0;
 };
 
+// Far beyond any mission a player can play (an event a second for nearly six days of one
+// mission; an event line is about 30 bytes), near enough to keep a bad file from eating memory.
+inline constexpr size_t kMaxReplayEvents = 500'000;
+inline constexpr size_t kMaxReplayBytes = 32u << 20;
+
 std::string FormatReplay(const Replay& replay);
 // False (with a message naming the fault) when the text is not a whole replay.
 bool ParseReplay(const std::string& text, Replay& out, std::string* error);
+// Reads only a regular file of at most kMaxReplayBytes, never waiting on a FIFO or a device.
 bool ReadReplayFile(const std::string& path, Replay& out, std::string* error);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // touches the player's saved progress.
 #include "app/replay_modes.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +10,12 @@
 
 #include "app/game_app.h"
 #include "app/replay.h"
+#include "app/sim_report.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
 #include "game/feedback/sound_presets.h"
+#include "game/mission/game_manager.h"
+#include "game/progress/vorn_time.h"
 
 #ifdef FD_HAVE_SDL_BACKEND
 #include "engine/backend/sdl/run_windowed.h"
@@ -83,7 +87,25 @@ int RunReplayHeadless(const Options& options, std::ostream& out) {
     }
     ReplayPlayer player(game.engine(), &game.adverts(), std::move(replay));
     const int64_t limit = kBootSteps + endStep + 1;
-    for (int64_t i = 0; i < limit && !player.done(); ++i) game.engine().Step();
+    // As the simulator does: --max-steps stops the mission, a terminal shows the progress.
+    auto stopped = [&] { return options.maxSteps > 0 && player.missionStep() >= options.maxSteps; };
+    {
+        SimProgress progress(1, StderrIsTerminal());  // cleared before the line is printed
+        for (int64_t i = 0; i < limit && !player.done() && !stopped(); ++i) {
+            game.engine().Step();
+            if (player.playing() && GameManager::Instance)
+                progress.Update(1, GameManager::Instance->currentWave, VornTime::Time());
+        }
+    }
+    if (!player.done() && stopped() && GameManager::Instance) {
+        const GameManager& director = *GameManager::Instance;
+        PrintMissionLine(out, player.mission(), director, MissionSeconds(director));
+        out.flush();
+        std::fprintf(stderr, "firewall-defence: stopped after %" PRId64 " steps, in mission %d\n",
+                     options.maxSteps, player.mission());
+        game.engine().Quit();
+        return 0;
+    }
     if (!player.done() || player.line().empty()) {
         std::fprintf(stderr, "firewall-defence: the replay did not reach its mission's end\n");
         return 1;

@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -16,6 +19,7 @@
 #include "engine/storage/store_recovery.h"
 #include "game/progress/save_backups.h"
 #include "game/progress/save_string.h"
+#include "game/progress/the_tower.h"
 
 namespace app {
 
@@ -89,20 +93,76 @@ std::string RefuseText(std::string_view text) {
     return {};
 }
 
+bool HasLog(const std::string& storePath) {
+    struct stat st {};
+    return ::stat((storePath + "-wal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// The store and its log copied into a scratch folder, removed with it.
+class ScratchCopy {
+  public:
+    ~ScratchCopy() {
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+    // The copy's path, or "" with `error` set.
+    std::string Make(const std::string& storePath, std::string* error) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fd-export-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            *error = "no scratch folder for a copy of it: " + std::string(std::strerror(errno));
+            return {};
+        }
+        dir_ = pattern;
+        const std::string copy = dir_ + "/preferences.db";
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal"}) {
+            std::filesystem::copy_file(storePath + suffix, copy + suffix, ec);
+            if (ec) {
+                *error = "cannot copy it to read its log: " + ec.message();
+                return {};
+            }
+        }
+        return copy;
+    }
+
+  private:
+    std::string dir_;
+};
+
 }  // namespace
 
 int ExportSave(const std::string& dataDir, const std::string& file) {
-    if (const std::string why = RefuseTarget(dataDir, file); !why.empty())
+    // "-": standard output, as command-line tools take it.
+    const bool toStdout = file == "-";
+    if (const std::string why = toStdout ? "" : RefuseTarget(dataDir, file); !why.empty())
         return Fail("will not export: " + why);
     const std::string storePath = StorePath(dataDir);
     struct stat st {};
-    if (::stat(storePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(storePath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return Fail("no saved game to export: " + storePath +
+                    " is a symbolic link, not the game's own store");
+    if (::stat(storePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Fail("no saved game to export: " + storePath + " is a folder, not a store");
+    if (::stat(storePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Fail("no saved game to export: " + storePath + " is not a regular file");
+    if (::stat(storePath.c_str(), &st) != 0)
         return Fail("no saved game to export: " + storePath + " does not exist");
     // Read-only: a backup must work on a read-only or full disk, and never change the store.
     // With no copy of the game running there, nothing changes the file while it is read, so
     // nothing is created beside it either (a shared-memory file would be, otherwise).
     const bool atRest = !engine::FolderLock::InUse(dataDir);
     engine::StoreOpening opening = engine::PreferenceStore::OpenChecked(storePath, true, atRest);
+    // A folder that cannot hold the log's shared memory (a read-only mount): the store and its
+    // log are read from a scratch copy, so the export is what a running game would read.
+    ScratchCopy scratch;
+    if (!opening.store && opening.status == engine::StoreStatus::Failed && HasLog(storePath)) {
+        std::string why;
+        const std::string copy = scratch.Make(storePath, &why);
+        if (copy.empty())
+            return Fail("cannot read the save in " + storePath + ": " + opening.error + "; " + why);
+        opening = engine::PreferenceStore::OpenChecked(copy, true, false);
+    }
     if (!opening.store) {
         if (opening.status == engine::StoreStatus::Damaged)
             return Fail("the store is damaged, so its save cannot be read: " + opening.error);
@@ -124,6 +184,15 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
                      "as it is\n",
                      engine::Log::Printable(why).c_str());
     std::string error;
+    if (toStdout) {
+        // The text alone on stdout (a pipe, a redirection); the note goes to stderr.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0)
+            return Fail("cannot write the save to standard output: " +
+                        std::string(std::strerror(errno)));
+        std::fprintf(stderr, "firewall-defence: exported the save to standard output\n");
+        return 0;
+    }
     if (!engine::WriteFileAtomic(file, text, &error))
         return Fail("cannot write the save: " + error);
     std::printf("firewall-defence: exported the save to %s\n", file.c_str());
@@ -163,14 +232,22 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (current.status == engine::StoreStatus::Ok) {
         const SaveBackup backup =
             BackUpReplacedSave(dataDir, current.value, stored, SaveBackupReason::Import);
-        if (!backup.path.empty())
+        const std::string key = TheTower::KeptSaveKey(SaveBackupReason::Import);
+        if (!backup.path.empty()) {
             std::printf("firewall-defence: the save it replaces was kept in %s\n",
                         backup.path.c_str());
-        else if (backup.needed)
+        } else if (backup.needed) {
+            // Never replaced without a copy: the store keeps it until a file can be written.
+            if (!opened.store->SetString(key, current.value))
+                return Fail("the save it replaces could not be backed up (" + backup.error +
+                            ") nor kept in " + storePath + "; nothing was changed");
             std::fprintf(stderr,
                          "firewall-defence: warning: the save it replaces could not be backed "
-                         "up: %s\n",
-                         backup.error.c_str());
+                         "up (%s); it is kept in %s under \"%s\", and the next start that can "
+                         "write %s/%s puts it there\n",
+                         backup.error.c_str(), storePath.c_str(), key.c_str(), dataDir.c_str(),
+                         kSaveBackupFolder);
+        }
     } else if (current.status != engine::StoreStatus::Absent) {
         std::fprintf(stderr,
                      "firewall-defence: warning: the save it replaces could not be read, so it "
@@ -180,6 +257,12 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     if (!opened.store->SetString(kSaveKey, stored))
         return Fail("cannot store the save in " + storePath + ": " +
                     opened.store->lastWriteError() + "; nothing was changed");
+    // The cloud copy is replaced at the next sign-in, however long it was played.
+    if (!opened.store->SetString(TheTower::PENDING_RESET_KEY, "import"))
+        std::fprintf(stderr,
+                     "firewall-defence: warning: the Cloud copy may still win the next load "
+                     "when it was played longer: %s\n",
+                     opened.store->lastWriteError().c_str());
     std::printf("firewall-defence: imported the save from %s\n", file.c_str());
     return 0;
 }

@@ -36,6 +36,28 @@ bool RemoveFile(const std::string& path, std::string* error) {
     return false;
 }
 
+bool IsAtomicWriteTemp(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return false;
+    const std::string tail = name.substr(at + 5);
+    const std::size_t dash = tail.find('-');
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 20 &&
+               s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dash != std::string::npos && digits(tail.substr(0, dash)) &&
+           digits(tail.substr(dash + 1));
+}
+
+int RemoveOrphanTemps(const std::string& dir) {
+    const auto names = ListRegularFiles(dir, nullptr);
+    if (!names) return 0;
+    int removed = 0;
+    for (const std::string& name : *names)
+        if (IsAtomicWriteTemp(name) && RemoveFile(dir + "/" + name, nullptr)) ++removed;
+    return removed;
+}
+
 std::string FolderOfPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";

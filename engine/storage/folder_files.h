@@ -15,6 +15,14 @@ std::optional<std::vector<std::string>> ListRegularFiles(const std::string& dir,
 // Removes the file at `path`; false with `error` set when it could not be removed.
 bool RemoveFile(const std::string& path, std::string* error);
 
+// Whether `name` is a temp file of WriteFileAtomic: "<name>.tmp-<pid>-<n>".
+bool IsAtomicWriteTemp(const std::string& name);
+
+// Removes the temp files of WriteFileAtomic (and only those) left in `dir` by a copy of the
+// game that was killed while it wrote; call it only while holding the data folder's lock.
+// Returns how many were removed; a folder that cannot be read removes none.
+int RemoveOrphanTemps(const std::string& dir);
+
 // The folder part of a path: "." when it has none.
 std::string FolderOfPath(const std::string& path);
 

@@ -2,23 +2,44 @@
 #include "engine/storage/folder_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace engine {
 
 namespace {
 
-// "1234 (firewall-defence)" of the pid written in the lock file, or "" when unknown.
-std::string Holder(int fd) {
+// How long a refusal waits for a holder that has the lock but not yet written its pid.
+constexpr int kHolderWaitMs = 1000;
+constexpr int kHolderPollMs = 20;
+
+// The pid written in the lock file when that process is alive, else 0.
+long LivePid(int fd) {
     char buf[32] = {};
     const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-    if (n <= 0) return {};
+    if (n <= 0) return 0;
     const long pid = std::strtol(buf, nullptr, 10);
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) return 0;
+    return pid;
+}
+
+// "1234 (firewall-defence)" of the pid written in the lock file, or "" when unknown. A holder
+// that has just taken the lock writes its pid a moment later (the file may still be empty or
+// name the last holder, now gone): waited for a while.
+std::string Holder(int fd) {
+    long pid = LivePid(fd);
+    for (int waited = 0; pid == 0 && waited < kHolderWaitMs; waited += kHolderPollMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHolderPollMs));
+        pid = LivePid(fd);
+    }
     if (pid <= 0) return {};
     std::string name;
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
@@ -50,7 +71,14 @@ bool FolderLock::Acquire(const std::string& folder, std::string* error) {
     const std::string path = folder + "/" + FILE_NAME;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        if (error) *error = "cannot lock the data folder '" + folder + "': " + std::strerror(errno);
+        const int err = errno;
+        struct stat st {};
+        if (error && err == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            *error = "cannot lock the data folder '" + folder + "': its lock file '" + path +
+                     "' is a symbolic link, which the game does not follow; remove the link";
+        } else if (error) {
+            *error = "cannot lock the data folder '" + folder + "': " + std::strerror(err);
+        }
         return false;
     }
     // flock belongs to the open file, so a second lock in this process conflicts as well.
@@ -70,8 +98,9 @@ bool FolderLock::Acquire(const std::string& folder, std::string* error) {
         ::close(fd);
         return false;
     }
+    // Written over the old text and then cut to length: the file is never empty meanwhile.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+    if (::pwrite(fd, pid.data(), pid.size(), 0) < 0 || ::ftruncate(fd, off_t(pid.size())) != 0) {
         // The lock holds all the same; only the holder's name in a refusal is lost.
     }
     fd_ = fd;

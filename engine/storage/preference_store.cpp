@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -125,6 +127,14 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
     const int first = readOnly && atRest && !logged ? 1 : 0;
     for (int attempt = first; attempt < (readOnly ? 2 : 1); ++attempt) {
         const bool immutable = attempt == 1;
+        // Read as immutable, the main file would hide what the log holds: a stale record.
+        if (immutable && logged) {
+            reason =
+                "its write-ahead log cannot be read without a shared-memory file, which "
+                "its folder cannot hold (" +
+                reason + ")";
+            break;
+        }
         const SqliteAccess access = !readOnly   ? SqliteAccess::ReadWrite
                                     : immutable ? SqliteAccess::Immutable
                                                 : SqliteAccess::ReadOnly;
@@ -141,6 +151,13 @@ StoreOpening PreferenceStore::OpenChecked(const std::string& path, bool readOnly
         if (store->Prepare(readOnly, &code, &reason)) {
             out.store = std::move(store);
             return out;
+        }
+        // A full disk shows as an I/O error on the journal or its shared memory.
+        if (Classify(code) == StoreStatus::Failed && sqlite3_system_errno(db) == ENOSPC) {
+            code = SQLITE_FULL;
+            reason = Describe(code);
+        } else if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR) {
+            reason = Describe(code) + " (" + reason + ")";
         }
         if (Classify(code) == StoreStatus::Damaged) break;  // immutable would not mend it
     }
@@ -230,6 +247,15 @@ bool PreferenceStore::CheckShape(int* code, std::string* error) {
     const std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
     sqlite3_finalize(check);
     if (result != "ok") {
+        // A page the check could not read ("unable to get the page. error code=8458") is a
+        // failed read, not damage: the file may be whole.
+        const std::size_t at = result.find("error code=");
+        const int read = at == std::string::npos ? 0 : std::atoi(result.c_str() + at + 11);
+        if (read != 0 && Classify(read) != StoreStatus::Damaged) {
+            *code = read;
+            *error = Describe(read) + " (" + result + ")";
+            return false;
+        }
         *code = SQLITE_CORRUPT;
         *error = "database disk image is malformed (" + result + ")";
         return false;
@@ -355,7 +381,10 @@ bool PreferenceStore::DeleteAll() {
     if (rc == SQLITE_OK) {
         ResetOnExit reset{deleteAll_};
         rc = sqlite3_step(deleteAll_);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            lastWriteFailed_ = false;
+            return true;
+        }
         rc = sqlite3_extended_errcode(db_);
     }
     WriteFailed(rc);
@@ -365,7 +394,10 @@ bool PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
     // Autocommit: the step is a whole transaction, committed and synced before it returns.
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (sqlite3_step(statement) == SQLITE_DONE) {
+        lastWriteFailed_ = false;
+        return true;
+    }
     const int rc = sqlite3_extended_errcode(db_);
     WriteFailed(rc);
     LogFailure(what, key, rc);
@@ -374,6 +406,7 @@ bool PreferenceStore::Step(sqlite3_stmt* statement, std::string_view what, std::
 
 bool PreferenceStore::WriteFailed(int code) {
     ++failedWrites_;
+    lastWriteFailed_ = true;
     lastWriteError_ = Describe(code);
     return false;
 }

@@ -67,6 +67,8 @@ class PreferenceStore {
 
     // Writes that failed since the store was opened, and the last one's reason in plain words.
     int failedWrites() const { return failedWrites_; }
+    // The latest write failed (an earlier failure that a later write got past does not count).
+    bool lastWriteFailed() const { return lastWriteFailed_; }
     const std::string& lastWriteError() const { return lastWriteError_; }
     const std::string& path() const { return path_; }
 
@@ -99,6 +101,7 @@ class PreferenceStore {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     int failedWrites_ = 0;
+    bool lastWriteFailed_ = false;
     std::string lastWriteError_;
 };
 

@@ -5,14 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr int kOpenRetries = 3;
+constexpr int kOpenRetryPauseMs = 100;
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -54,6 +59,14 @@ std::string MoveDamagedAside(const std::string& path, std::string* error) {
 StoreRecovery OpenStoreRecovering(const std::string& path) {
     StoreRecovery out;
     StoreOpening opening = PreferenceStore::OpenChecked(path);
+    // A read that failed is no damage and may pass: tried again a few times before giving up,
+    // and the file is never moved for it.
+    for (int retry = 0;
+         retry < kOpenRetries && !opening.store && opening.status == StoreStatus::Failed; ++retry) {
+        Log::Warning("The local store could not be opened, trying again: " + opening.error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryPauseMs));
+        opening = PreferenceStore::OpenChecked(path);
+    }
     if (opening.store) {
         out.store = std::move(opening.store);
         return out;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/folder_files.h"
 #include "engine/storage/paths.h"
+#include "engine/storage/write_order.h"
 #include "game/progress/save_string.h"
 
 namespace {
@@ -63,31 +63,14 @@ std::string StampNow() {
     return digits.substr(0, 8) + "-" + digits.substr(8);
 }
 
-struct Kept {
-    std::string stamp;
-    uint64_t sequence;
-    std::string name;
-    bool operator<(const Kept& o) const {
-        return std::tie(stamp, sequence, name) < std::tie(o.stamp, o.sequence, o.name);
-    }
-};
-
-// Removes the oldest backups beyond the newest kKeptSaveBackups; other files stay.
-void Prune(const std::string& folder, const std::vector<std::string>& names) {
-    std::vector<Kept> kept;
-    for (const std::string& name : names) {
-        std::string_view stamp;
-        uint64_t sequence = 0;
-        if (SplitBackupName(name, stamp, sequence))
-            kept.push_back({std::string(stamp), sequence, name});
-    }
-    if (kept.size() <= kKeptSaveBackups) return;
-    std::sort(kept.begin(), kept.end());
-    for (size_t i = 0; i + kKeptSaveBackups < kept.size(); ++i) {
-        std::string error;
-        if (!engine::RemoveFile(folder + "/" + kept[i].name, &error))
-            engine::Log::Warning("An old save backup could not be removed: " + error);
-    }
+// Keeps the newest kKeptSaveBackups backups in the order they were written, never the one just
+// written; other files stay.
+void Prune(const std::string& folder, const std::vector<std::string>& names,
+           const std::string& written) {
+    std::vector<std::string> backups;
+    for (const std::string& name : names)
+        if (IsSaveBackupName(name)) backups.push_back(name);
+    engine::PruneOldestWritten(folder, backups, written, kKeptSaveBackups, {}, "save backup");
 }
 
 }  // namespace
@@ -133,6 +116,6 @@ SaveBackup BackUpReplacedSave(const std::string& dataDir, std::string_view repla
     if (!engine::WriteFileAtomic(path, text, &result.error)) return result;
     result.path = path;
     names->push_back(name);
-    Prune(folder, *names);
+    Prune(folder, *names, name);
     return result;
 }

@@ -326,11 +326,23 @@ std::string EmptySaveStringOfShape(std::string_view saveString, uint64_t stamp) 
 }
 
 SaveChoice ChooseSave(std::string_view local, std::string_view cloud) {
-    SaveRecord scratch;
-    const bool localValid = !local.empty() && ParseSaveString(local, scratch);
-    const bool cloudValid = !cloud.empty() && ParseSaveString(cloud, scratch);
-    if (localValid && cloudValid)
-        return ReadSaveStamp(local) > ReadSaveStamp(cloud) ? SaveChoice::Local : SaveChoice::Cloud;
+    SaveRecord l, c;
+    const bool localValid = !local.empty() && ParseSaveString(local, l);
+    const bool cloudValid = !cloud.empty() && ParseSaveString(cloud, c);
+    if (localValid && cloudValid) {
+        const uint64_t ls = ReadSaveStamp(local), cs = ReadSaveStamp(cloud);
+        const SaveChoice newer = ls > cs ? SaveChoice::Local : SaveChoice::Cloud;
+        // A clock or a time zone set back makes the newer stamp a lie: a copy played for less
+        // time than the other cannot be the later one.
+        if (ls != 0 && cs != 0 && l.totalPlaytime != c.totalPlaytime) {
+            const bool newerShorter = newer == SaveChoice::Local
+                                          ? l.totalPlaytime < c.totalPlaytime
+                                          : c.totalPlaytime < l.totalPlaytime;
+            if (newerShorter)
+                return newer == SaveChoice::Local ? SaveChoice::Cloud : SaveChoice::Local;
+        }
+        return newer;
+    }
     if (localValid) return SaveChoice::Local;
     if (cloudValid) return SaveChoice::Cloud;
     return SaveChoice::NewGame;

@@ -68,7 +68,9 @@ uint64_t ReadSaveStamp(std::string_view text);
 std::string EmptySaveStringOfShape(std::string_view saveString, uint64_t stamp);
 
 // Which copy a cloud load takes. Only valid, non-empty copies count; of two, the one with the
-// greater stamp, a tie going to the cloud. With none, a new game.
+// greater stamp, a tie going to the cloud, unless both stamps are non-zero and the one with
+// the greater stamp was played for less time: then the longer-played one (a clock or a time zone
+// stepped back). With none, a new game.
 enum class SaveChoice { Local, Cloud, NewGame };
 SaveChoice ChooseSave(std::string_view local, std::string_view cloud);
 // The same choice by the longer total play time; on equal play time, the greater stamp (a

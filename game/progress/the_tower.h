@@ -159,13 +159,20 @@ class TheTower : public engine::Component {
     // Store keys: a new store whose damaged one was moved aside keeps the moved file's name
     // here until a cloud load has succeeded; until then the longer played time wins.
     static constexpr const char* RECOVERED_STORE_KEY = "LocalStoreRecovered";
+    // A reset or an import made while the cloud could not be reached: until the cloud holds
+    // it, a cloud load keeps the local copy and the next cloud write is sent as a reset.
+    static constexpr const char* PENDING_RESET_KEY = "CloudResetPending";
+    // Where a replaced record goes when its backup file cannot be written:
+    // "KeptSave-<reason>", until a later start writes it to the backups folder.
+    static std::string KeptSaveKey(SaveBackupReason reason);
     // The latest backup of a replaced record in this run (a load that took the other copy, a
     // reset); `serial` counts them, so a notice can tell a new one from one it has shown.
     struct SaveBackupNote {
         uint32_t serial = 0;
         SaveBackupReason reason = SaveBackupReason::Reset;
-        std::string path;   // the backup file; "" when it could not be written
-        std::string error;  // why not
+        std::string path;      // the backup file; "" when it could not be written
+        std::string error;     // why not
+        std::string storeKey;  // without a file: the store key that keeps it; "" when none
     };
     const SaveBackupNote& lastSaveBackup() const { return lastBackup_; }
     // ---- end of saving ----
@@ -209,6 +216,9 @@ class TheTower : public engine::Component {
     // Backs up `replaced` when `replacement` loses its progress; a failure is only logged.
     void BackUpReplaced(const std::string& replaced, const std::string& replacement,
                         SaveBackupReason reason);
+    // Writes records kept in the store (their backup file failed) to the backups folder.
+    void WriteKeptBackups();
+    bool ResetPending() const;
     SaveBackupNote lastBackup_;
     std::vector<SaveOp> saveQueue_;  // asked for and not begun, in order
     bool cloudInFlight_ = false;     // an open, read or write awaits its answer
@@ -220,6 +230,7 @@ class TheTower : public engine::Component {
     bool readErrorShown_ = false;      // one pop-up per series of failed reads
     bool saveErrorShown_ = false;      // one pop-up per run for a failed local save
     bool recoveryNoticeShown_ = false;
+    bool cloudNoticeShown_ = false;
     // ---- end of saving, private ----
 
     bool isInGame_ = false;

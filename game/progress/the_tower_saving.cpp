@@ -95,7 +95,9 @@ struct TheTower::Saving {
         const std::string text = tower.GetSaveString();
         std::vector<uint8_t> bytes(text.begin(), text.end());
         const std::string description = "Saved game at " + SaveStampText(SaveStampNow());
-        // A reset replaces what the service holds, however long that was played.
+        // A reset replaces what the service holds, however long that was played; so does one
+        // made while the cloud could not be reached.
+        if (tower.ResetPending()) tower.cloudReset_ = true;
         game.reset = tower.cloudReset_;
         service->WriteCloudSave(game, description, tower.TotalPlaytime(), std::move(bytes),
                                 [ref](SavedGameStatus s, SavedGameHandle g) {
@@ -121,6 +123,9 @@ struct TheTower::Saving {
     static void SavedGameWritten(TheTower& tower, SavedGameStatus status, SavedGameHandle) {
         if (status == SavedGameStatus::Success) {
             engine::Log::Info(std::string(ToString(status)));
+            auto* prefs = tower.world().Get<engine::PreferenceStore>();
+            if (tower.cloudReset_ && prefs && tower.ResetPending())
+                prefs->DeleteKey(PENDING_RESET_KEY);  // the cloud holds the reset now
         } else {
             engine::Log::Warning(std::string(ToString(status)));
         }
@@ -218,6 +223,9 @@ void TheTower::BeginSaveOp(SaveOp op) {
                 replaced = prefs->GetString(kSaveKey);
             }
             BackUpReplaced(replaced, "", SaveBackupReason::Reset);
+            // Kept until the cloud has taken the reset, so its longer copy never undoes it.
+            if (auto* store = world().Get<engine::PreferenceStore>())
+                store->SetString(PENDING_RESET_KEY, "reset");
             isSaving = true;
             // Completed research turns them on again.
             upgradedFiring = false;
@@ -306,14 +314,28 @@ void TheTower::RetryFailedRead() {
 }
 
 void TheTower::FirstLoadFinished(bool fromCloud) {
+    WriteKeptBackups();
+    // The local games service's damaged database, moved aside at start: told once.
+    std::string cloudNote;
+    const GamesService* service = GamesService::Instance();
+    const std::string cloudMoved = service ? service->DamagedDatabaseMovedTo() : std::string();
+    if (!cloudMoved.empty() && !cloudNoticeShown_) {
+        cloudNoticeShown_ = true;
+        cloudNote = "The Cloud's saved games were damaged and have been moved to " + cloudMoved +
+                    "; a new Cloud store was made, and the next save fills it.";
+    }
     const auto* notice = world().Get<engine::DamagedStoreNotice>();
-    if (!notice || recoveryNoticeShown_) return;
-    recoveryNoticeShown_ = true;
-    ShowPopup("Local save damaged",
-              "The local save was damaged and has been moved to " + notice->movedTo +
-                  (fromCloud ? ". The Cloud copy was loaded."
-                             : ". The Cloud could not be reached, so this game starts anew; "
-                               "the Cloud copy loads when it can be reached."));
+    if (notice && !recoveryNoticeShown_) {
+        recoveryNoticeShown_ = true;
+        ShowPopup("Local save damaged",
+                  "The local save was damaged and has been moved to " + notice->movedTo +
+                      (fromCloud ? ". The Cloud copy was loaded."
+                                 : ". The Cloud could not be reached, so this game starts anew; "
+                                   "the Cloud copy loads when it can be reached.") +
+                      (cloudNote.empty() ? "" : " " + cloudNote));
+        return;
+    }
+    if (!cloudNote.empty()) ShowPopup("Cloud save damaged", cloudNote);
 }
 
 void TheTower::LoadLocalCopy() {
@@ -344,8 +366,15 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
     const bool recovered = prefs && prefs->HasKey(RECOVERED_STORE_KEY);
     GamesService* service = GamesService::Instance();
     const bool byPlayTime = recovered || (service && service->ComparesPlayedTime());
-    const SaveChoice choice =
-        byPlayTime ? ChooseSaveByPlayTime(local, cloud) : ChooseSave(local, cloud);
+    SaveChoice choice = byPlayTime ? ChooseSaveByPlayTime(local, cloud) : ChooseSave(local, cloud);
+    // A reset or an import the cloud has not had yet is the player's latest word.
+    const bool resetPending = ResetPending() && !local.empty() && ParseSaveString(local, scratch);
+    if (resetPending) {
+        engine::Log::Info(
+            "A reset or an import made while the Cloud could not be reached "
+            "replaces the Cloud copy");
+        choice = SaveChoice::Local;
+    }
     if (recovered) prefs->DeleteKey(RECOVERED_STORE_KEY);  // the cloud has been met
     switch (choice) {
         case SaveChoice::Local:
@@ -364,6 +393,35 @@ void TheTower::LoadNewerCopy(const std::string& local, const std::string& cloud)
             break;
     }
     FirstLoadFinished(true);
+    if (resetPending && choice == SaveChoice::Local) AskSave(SaveOp::SaveCloud);
+}
+
+bool TheTower::ResetPending() const {
+    const auto* prefs = world().Get<engine::PreferenceStore>();
+    return prefs && prefs->HasKey(PENDING_RESET_KEY);
+}
+
+std::string TheTower::KeptSaveKey(SaveBackupReason reason) {
+    return "KeptSave-" + std::string(SaveBackupReasonName(reason));
+}
+
+void TheTower::WriteKeptBackups() {
+    engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    if (!prefs) return;
+    for (SaveBackupReason reason : {SaveBackupReason::CloudWon, SaveBackupReason::LocalWon,
+                                    SaveBackupReason::Reset, SaveBackupReason::Import}) {
+        const std::string key = KeptSaveKey(reason);
+        const engine::StoreRead kept = prefs->Read(key);
+        if (kept.status != engine::StoreStatus::Ok) continue;
+        const SaveBackup backup =
+            BackUpReplacedSave(engine::FolderOfPath(prefs->path()), kept.value, "", reason);
+        if (backup.needed && backup.path.empty()) continue;  // still kept in the store
+        if (!backup.path.empty())
+            engine::Log::Info("The record kept under \"" + key + "\" was written to " +
+                              backup.path + "; firewall-defence --import-save " + backup.path +
+                              " brings it back");
+        prefs->DeleteKey(key);
+    }
 }
 
 void TheTower::KeepRejected(const char* key, const std::string& text) {
@@ -375,7 +433,7 @@ void TheTower::KeepRejected(const char* key, const std::string& text) {
 
 void TheTower::BackUpReplaced(const std::string& replaced, const std::string& replacement,
                               SaveBackupReason reason) {
-    const engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
+    engine::PreferenceStore* prefs = world().Get<engine::PreferenceStore>();
     if (!prefs) return;  // no local store, no data folder
     const SaveBackup backup =
         BackUpReplacedSave(engine::FolderOfPath(prefs->path()), replaced, replacement, reason);
@@ -384,8 +442,19 @@ void TheTower::BackUpReplaced(const std::string& replaced, const std::string& re
         reason == SaveBackupReason::CloudWon   ? "The local copy, replaced by the cloud copy,"
         : reason == SaveBackupReason::LocalWon ? "The cloud copy, replaced by the local copy,"
                                                : "The progress before the reset";
+    std::string storeKey;
     if (backup.path.empty()) {
         engine::Log::Warning(std::string(what) + " could not be backed up: " + backup.error);
+        // Never replaced without a copy: the store keeps it until a file can be written.
+        storeKey = KeptSaveKey(reason);
+        if (prefs->SetString(storeKey, replaced)) {
+            engine::Log::Warning(std::string(what) + " is kept in " + prefs->path() + " under \"" +
+                                 storeKey +
+                                 "\"; the next start that can write the backups folder puts it "
+                                 "there, and firewall-defence --import-save brings it back");
+        } else {
+            storeKey.clear();
+        }
     } else {
         engine::Log::Info(std::string(what) + " was kept in " + backup.path +
                           "; firewall-defence --import-save " + backup.path + " brings it back");
@@ -394,6 +463,7 @@ void TheTower::BackUpReplaced(const std::string& replaced, const std::string& re
     lastBackup_.reason = reason;
     lastBackup_.path = backup.path;
     lastBackup_.error = backup.error;
+    lastBackup_.storeKey = storeKey;
 }
 
 // ---- the record to and from its save string ----

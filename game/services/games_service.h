@@ -132,6 +132,9 @@ class GamesService {
                                      int count, PageCallback done) {
         if (done) done(true, MakeLeaderboardPage(Leaderboard(id), kind, offset, count));
     }
+    // Where this run moved the service's damaged database ("" when it did not): the player is
+    // told once.
+    virtual std::string DamagedDatabaseMovedTo() const { return {}; }
     // Linking a second machine to this player (a networked service only). The text is the
     // code, or why there is none; the defaults refuse at once, as nothing could be linked.
     using LinkCallback = std::function<void(bool success, std::string codeOrError)>;

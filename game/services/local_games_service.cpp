@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/sqlite_open.h"
 #include "engine/storage/sqlite_statement.h"
+#include "engine/storage/store_recovery.h"
 
 namespace {
 
@@ -70,21 +71,70 @@ void LocalGamesService::OpenDatabase(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     path_ = (std::filesystem::path(folder) / "games_service.sqlite").string();
+    int code = SQLITE_OK;
     std::string why;
-    db_ = engine::OpenSqlite(path_, &why);
-    if (!db_) {
+    if (OpenAndCheck(&code, &why)) return;
+    const int primary = code & 0xff;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
         engine::Log::Error("Games service: cannot open " + path_ + ": " + why);
         return;
     }
-    // WAL lets one copy read while the other writes; a database that refuses it still works.
-    if (engine::EnableWal(db_, nullptr) == engine::WalResult::Failed) {
-        engine::Log::Warning("Games service: no write-ahead log for " + path_);
+    // Damaged: moved aside as the local store is (never deleted), and made anew.
+    engine::Log::Warning("Games service: the database " + path_ + " is damaged: " + why);
+    std::string error;
+    movedAside_ = engine::MoveDamagedAside(path_, &error);
+    if (movedAside_.empty()) {
+        engine::Log::Error("Games service: " + error);
+        return;
     }
-    if (!CreateTables()) {
-        engine::Log::Error("Games service: cannot create the tables in " + path_);
+    engine::Log::Warning("Games service: the damaged database was moved to " + movedAside_);
+    if (!OpenAndCheck(&code, &why))
+        engine::Log::Error("Games service: cannot make a new " + path_ + ": " + why);
+}
+
+bool LocalGamesService::OpenAndCheck(int* code, std::string* why) {
+    db_ = engine::OpenSqlite(path_, why, engine::SqliteAccess::ReadWrite, code);
+    if (!db_) return false;
+    auto fail = [&](std::string what) {
+        *code = sqlite3_extended_errcode(db_);
+        *why = std::move(what);
         sqlite3_close(db_);
         db_ = nullptr;
+        return false;
+    };
+    // WAL lets one copy read while the other writes; a database that refuses it still works.
+    // The first read of the header is here: "not a database" shows now.
+    std::string walWhy;
+    int walCode = SQLITE_OK;
+    if (engine::EnableWal(db_, &walWhy, &walCode) == engine::WalResult::Failed) {
+        if ((walCode & 0xff) == SQLITE_CORRUPT || (walCode & 0xff) == SQLITE_NOTADB)
+            return fail(walWhy);
+        engine::Log::Warning("Games service: no write-ahead log for " + path_);
     }
+    // Every page is read once, so a damaged one shows at start and not in the middle of play.
+    std::string verdict;
+    int checkCode = SQLITE_OK;
+    {
+        SqliteStatement check(db_, "PRAGMA quick_check(1)");
+        if (check.Step()) {
+            verdict = check.Text(0);
+        } else {
+            checkCode = sqlite3_extended_errcode(db_);
+            verdict = sqlite3_errmsg(db_);
+        }
+    }
+    if (checkCode != SQLITE_OK) return fail(verdict);
+    if (verdict != "ok") {
+        // A page it could not read ("error code=...") is a failed read, not damage.
+        const bool unreadable = verdict.find("error code=") != std::string::npos;
+        *code = unreadable ? SQLITE_IOERR : SQLITE_CORRUPT;
+        *why = unreadable ? verdict : "database disk image is malformed (" + verdict + ")";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    if (!CreateTables()) return fail("cannot create the tables");
+    return true;
 }
 
 bool LocalGamesService::CreateTables() {

@@ -67,6 +67,7 @@ class LocalGamesService : public GamesService {
     void FailNext(SavedGameStatus status) { failNext_ = status; }
 
     const std::string& Player() const { return player_; }
+    std::string DamagedDatabaseMovedTo() const override { return movedAside_; }
     bool IsOffline() const { return offline_; }
     // Whether the database opened; when not, every saved-game operation is an InternalError.
     bool HasDatabase() const { return db_ != nullptr; }
@@ -91,6 +92,8 @@ class LocalGamesService : public GamesService {
 
     void OpenDatabase(const std::string& folder);
     bool CreateTables();
+    // Opens path_ into db_ and checks it; false with SQLite's result in *code.
+    bool OpenAndCheck(int* code, std::string* why);
     void Queue(Job job);
     void QueueWork(std::function<Answer()> work);
     void WorkerLoop();
@@ -124,6 +127,7 @@ class LocalGamesService : public GamesService {
     // ---- main thread ----
     std::string player_;
     std::string path_;
+    std::string movedAside_;  // where a damaged database went at start
     bool offline_ = false;
     bool signedIn_ = false;
     bool pumpWaits_ = true;

@@ -16,6 +16,8 @@ constexpr float kLineHeight = 40;
 
 // The notice of a save backup: where it went, as a path inside the data folder.
 std::string BackupNotice(const TheTower::SaveBackupNote& note) {
+    if (note.path.empty() && !note.storeKey.empty())
+        return "Earlier progress kept in the save store\nunder " + note.storeKey + " (see the log)";
     if (note.path.empty()) return "Earlier progress could not be backed up\n(see the log)";
     const size_t at = note.path.rfind(std::string("/") + kSaveBackupFolder + "/");
     return "Earlier progress backed up to\n" +

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 
 #include <filesystem>
@@ -295,3 +296,108 @@ TEST(CommandLine, OddEnvironmentsAreSaidOnStderr) {
 }
 
 }  // namespace
+
+// A holder that has taken the lock but not yet written its pid (a copy starting at this very
+// moment, the last holder's pid still in the file or none): the refusal waits for it and names it.
+TEST(CommandLine, ARefusalNamesAHolderThatHasNotWrittenItsPidYet) {
+    TempFolder folder;
+    const std::string data = folder.Path("data");
+    fs::create_directories(data);
+    const std::string lockPath = data + "/" + engine::FolderLock::FILE_NAME;
+    for (const char* before : {"", "999999999\n"}) {
+        SCOPED_TRACE(before);
+        folder.Write("data/" + std::string(engine::FolderLock::FILE_NAME), before);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+            if (::write(ready[1], "1", 1) != 1) ::_exit(2);
+            ::usleep(300 * 1000);  // the refusal reads the file meanwhile
+            const std::string text = std::to_string(::getpid()) + "\n";
+            if (::pwrite(fd, text.data(), text.size(), 0) < 0 ||
+                ::ftruncate(fd, off_t(text.size())) != 0)
+                ::_exit(2);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char ok = 0;
+        ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+        ::close(ready[0]);
+        const apptest::BinaryRun run =
+            RunBinary(Call({"--simulate", "--offline", "--data-dir", data}));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("process " + std::to_string(pid)), std::string::npos) << run.err;
+    }
+}
+
+TEST(CommandLine, ALockFileThatIsASymbolicLinkIsNamedSo) {
+    TempFolder folder;
+    const std::string data = folder.Path("data");
+    fs::create_directories(data);
+    fs::create_symlink(folder.Path("elsewhere"), data + "/" + engine::FolderLock::FILE_NAME);
+    const apptest::BinaryRun run = RunBinary(Call({"--simulate", "--offline", "--data-dir", data}));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is a symbolic link"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Too many levels"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder.Path("elsewhere"))) << "the link was not followed";
+}
+
+// Temp files of a copy killed while it wrote a backup or a replay go at the next start; no
+// other file does.
+TEST(CommandLine, TempFilesOfAKilledCopyAreRemovedAtTheNextStart) {
+    TempFolder folder;
+    const std::string data = folder.Path("data");
+    fs::create_directories(data + "/backups");
+    fs::create_directories(data + "/replays");
+    const char* orphans[] = {"backups/20240101-000000-reset.txt.tmp-4242-0",
+                             "replays/20240101-000000-000-0001.replay.tmp-4242-3"};
+    const char* kept[] = {"backups/notes.txt", "backups/plan.tmp-x-1", "backups/a.tmp-12",
+                          "replays/mine.tmp", "backups/20240101-000000-reset.txt"};
+    for (const char* name : orphans) folder.Write("data/" + std::string(name), "half");
+    for (const char* name : kept) folder.Write("data/" + std::string(name), "mine");
+    const apptest::BinaryRun run = RunBinary(Call(
+        {"--simulate", "--offline", "--missions", "1", "--start-wave", "50", "--data-dir", data}));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* name : orphans) EXPECT_FALSE(fs::exists(data + "/" + name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(data + "/" + name)) << name;
+}
+
+// "-" is standard output; a store path that is a folder or a link is named as such.
+TEST(CommandLine, ExportToDashAndStoresThatAreNoFile) {
+    TempFolder folder;
+    const std::string data = folder.Path("data");
+    fs::create_directories(data);
+    {
+        auto store = engine::PreferenceStore::Open(data + "/preferences.db");
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetString("SaveString", kSave));
+    }
+    const apptest::BinaryRun out =
+        RunBinary(Call({"--export-save", "-", "--data-dir", data}, {}, folder.Path()));
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, kSave);
+    EXPECT_FALSE(fs::exists(folder.Path("-")));
+
+    const std::string other = folder.Path("other");
+    fs::create_directories(other + "/preferences.db");
+    const std::string linked = folder.Path("linked");
+    fs::create_directories(linked);
+    fs::create_symlink(folder.Path("nowhere.db"), linked + "/preferences.db");
+    for (const auto& [dir, said] :
+         {std::pair{other, "is a folder"}, {linked, "is a symbolic link"}}) {
+        const apptest::BinaryRun run =
+            RunBinary(Call({"--export-save", folder.Path("f"), "--data-dir", dir}));
+        EXPECT_EQ(run.status, 1) << dir;
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("does not exist"), std::string::npos) << run.err;
+    }
+}

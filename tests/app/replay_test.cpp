@@ -1,4 +1,8 @@
 // Replays: a mission recorded as the scripted player played it plays again to the step.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,10 +32,11 @@ struct Played {
     std::string out;
 };
 
-Played PlayBack(const std::string& file) {
+Played PlayBack(const std::string& file, int64_t maxSteps = 0) {
     app::Options o;
     o.mode = app::Mode::Simulate;
     o.replayFile = file;
+    o.maxSteps = maxSteps;
     std::ostringstream out;
     engine::Log::SetQuiet(true);
     const int status = app::RunReplayHeadless(o, out);
@@ -139,6 +144,107 @@ TEST(Replay, TheNewestTwentyAndTheFurthestAreKept) {
     EXPECT_EQ(files.back().find("20000101"), std::string::npos) << "the new one is kept";
 }
 
+// --max-steps stops a replayed mission as it stops a simulated one: its line as it stands, and
+// the same note.
+TEST(Replay, MaxStepsStopsAReplayedMission) {
+    TempFolder dir;
+    app::Options o = SimOptions(1, "greedy", 4);
+    o.offline = true;
+    const SimRun run = RunSim(o, dir.Path());
+    const std::vector<std::string> files = ReplayFiles(dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    testing::internal::CaptureStderr();
+    const Played p = PlayBack(files[0], 600);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(said.find("firewall-defence: stopped after 600 steps, in mission 1"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(run.missions.size(), 1u);
+    EXPECT_NE(p.out, run.missions[0] + "\n") << "stopped before the recorded end";
+    EXPECT_EQ(p.out.substr(0, 10), run.missions[0].substr(0, 10)) << p.out;
+    EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), 1);
+}
+
+// On a terminal (a pseudo-terminal here, through script(1)) the replay shows the simulator's
+// progress bar and clears it before the mission line.
+TEST(Replay, ATerminalShowsTheProgressBar) {
+    TempFolder dir;
+    app::Options o = SimOptions(1, "none", 2);
+    o.startWave = 50;
+    RunSim(o, dir.Path());
+    const std::vector<std::string> files = ReplayFiles(dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string out = dir.Path("tty.txt");
+    const std::string command = "timeout 60 script -qec \"'" FD_BINARY "' --simulate --replay '" +
+                                files[0] + "' --max-steps 300\" /dev/null >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string said = engine::ReadFile(out, nullptr).value_or("");
+    const size_t bar = said.find("\r[..............................] mission 1/1  wave 50");
+    ASSERT_NE(bar, std::string::npos) << said;
+    const size_t cleared = said.find("\r\033[Kmission 1: ", bar);
+    EXPECT_NE(cleared, std::string::npos) << said;
+}
+
+// Recordings named by a clock far ahead (it was set back since): the one just written stays,
+// the oldest written go.
+TEST(Replay, AReplayWrittenAfterTheClockWentBackIsKept) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.Path("replays"));
+    for (int i = 0; i < app::kReplaysKept; ++i) {
+        app::Replay r;
+        r.version = app::Version();
+        r.diedAtWave = 3;
+        char name[64];
+        std::snprintf(name, sizeof name, "/replays/29990101-000000-000-%04d.replay", i);
+        std::ofstream(dir.Path() + name) << app::FormatReplay(r);
+    }
+    app::Options o = SimOptions(1, "none", 2);
+    o.startWave = 50;  // falls at once
+    RunSim(o, dir.Path());
+    std::vector<std::string> files = ReplayFiles(dir.Path());
+    ASSERT_EQ(int(files.size()), app::kReplaysKept);
+    EXPECT_EQ(files.front().find("2999"), std::string::npos) << "the new one is kept";
+    EXPECT_EQ(files[1].substr(files[1].size() - 11), "0001.replay") << "the first written went";
+    RunSim(o, dir.Path());
+    files = ReplayFiles(dir.Path());
+    ASSERT_EQ(int(files.size()), app::kReplaysKept);
+    EXPECT_EQ(files[2].substr(files[2].size() - 11), "0002.replay");
+    EXPECT_EQ(files[1].find("2999"), std::string::npos) << "both new ones are kept";
+}
+
+// Only a regular file is read, without waiting on a FIFO, and none larger than a mission makes.
+TEST(ReplayFile, AFifoADeviceOrAHugeFileIsRefusedAtOnce) {
+    TempFolder dir;
+    const std::string fifo = dir.Path("fifo.replay");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.Path("zero.replay");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string huge = dir.Path("huge.replay");
+    std::ofstream(huge) << "firewall-defence replay\n";
+    std::filesystem::resize_file(huge, app::kMaxReplayBytes + 1);  // sparse: no disk used
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "not a regular file"},
+        {zero, "not a regular file"},
+        {huge, "larger than 33554432 bytes"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        // Through the binary, bounded: a reader that waits would hang here for ever.
+        const std::string err = dir.Path("err.txt");
+        const std::string command = "timeout 20 '" FD_BINARY "' --simulate --replay '" + file +
+                                    "' --data-dir '" + dir.Path("data") + "' >/dev/null 2>'" + err +
+                                    "' </dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string said = engine::ReadFile(err, nullptr).value_or("");
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+    }
+}
+
 // A damaged file is refused naming the line to look at; a header that announces more events
 // than the file holds is refused too (and reserves no room for them).
 TEST(ReplayFile, ADamagedEventNamesItsLine) {
@@ -155,14 +261,16 @@ TEST(ReplayFile, ADamagedEventNamesItsLine) {
     struct Case {
         std::string text, error;
     };
-    std::string badKind = whole, backwards = whole, millions = whole;
+    std::string badKind = whole, backwards = whole, many = whole, millions = whole;
     badKind.replace(lineOf(16), 4, "5 9 ");             // the first event: a kind past the last
     backwards.replace(lineOf(18), 2, "8 ");             // the third event: before the second
-    millions.replace(lineOf(15), 8, "events 9999999");  // three lines where millions are said
+    many.replace(lineOf(15), 8, "events 499999");       // three lines where many are said
+    millions.replace(lineOf(15), 8, "events 9999999");  // more than a mission can record
     const Case cases[] = {
         {badKind, "a damaged event on line 16"},
         {backwards, "a damaged event on line 18"},
-        {millions, "fewer events than announced"},
+        {many, "fewer events than announced"},
+        {millions, "9999999 events, more than the 500000 a mission can record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -203,4 +311,21 @@ TEST_F(ReplayRecording, AMissionWithTheMuteKeyPressedLeavesAReplayThatReads) {
         mKeys += e.event.key == engine::Key::M;
     }
     EXPECT_EQ(mKeys, 2) << "its press and release";
+}
+
+// A clock before 1970 or at the end of the clock's range still names a replay in the usual
+// shape (the system clock itself ends in 2262).
+TEST(ReplayFile, NamesKeepTheirShapeUnderAnyClock) {
+    using namespace std::chrono;
+    const struct {
+        system_clock::time_point at;
+        const char* name;
+    } cases[] = {
+        {system_clock::time_point(seconds(1798761600)), "20270101-000000-000-0007"},
+        {system_clock::time_point(seconds(-86400 * 365)), "19700101-000000-000-0007"},
+        {system_clock::time_point(milliseconds(-1)), "19700101-000000-000-0007"},
+        {system_clock::time_point::min(), "19700101-000000-000-0007"},
+        {system_clock::time_point::max(), "22620411-234716-854-0007"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::ReplayStamp(c.at, 10007), c.name);
 }

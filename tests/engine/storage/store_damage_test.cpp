@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/file_io.h"
 #include "engine/storage/preference_store.h"
 #include "engine/storage/store_recovery.h"
+#include "tests/engine/storage/faulty_vfs.h"
 #include "tests/engine/storage/temp_dir.h"
 
 namespace {
@@ -197,3 +200,76 @@ TEST_F(StoreDamage, AReadOnlyOpenChangesNothingAndCannotWrite) {
 }
 
 }  // namespace
+
+// ---- a disk that fails while the store is checked at open ----
+
+namespace {
+
+class StoreOpenReadError : public StoreDamage {
+  protected:
+    // A store of many pages, closed so that the main file holds them all.
+    void MakeClosedStore() {
+        MakeStore();
+        ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
+    std::vector<std::string> Aside() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(StoreOpenReadError, OneFailedReadDuringTheCheckIsNoDamage) {
+    MakeClosedStore();
+    enginetest::FaultyDisk disk;
+    // One page past the first fails once with EIO, as pread would (SQLITE_IOERR_READ).
+    enginetest::Faults().readFailures = 1;
+    enginetest::Faults().readFrom = 8192;
+    const engine::StoreOpening once = PreferenceStore::OpenChecked(path);
+    EXPECT_EQ(enginetest::Faults().readsFailed, 1);
+    EXPECT_EQ(once.store, nullptr);
+    EXPECT_EQ(once.status, StoreStatus::Failed) << once.error;
+    EXPECT_NE(once.error.find("the disk could not be read or written"), std::string::npos)
+        << once.error;
+
+    // At start the open is tried again: the intact store opens, nothing is moved aside.
+    enginetest::Faults().readFailures = 1;
+    engine::StoreRecovery opened = engine::OpenStoreRecovering(path);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    EXPECT_EQ(opened.damagedPath, "");
+    EXPECT_EQ(opened.store->GetString("SaveString"), "1%2%3");
+    EXPECT_TRUE(Aside().empty());
+}
+
+TEST_F(StoreOpenReadError, AReadThatKeepsFailingStopsTheOpenAndMovesNothing) {
+    MakeClosedStore();
+    enginetest::FaultyDisk disk;
+    enginetest::Faults().readFailures = -1;
+    enginetest::Faults().readFrom = 8192;
+    engine::StoreRecovery opened = engine::OpenStoreRecovering(path);
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_EQ(opened.damagedPath, "");
+    EXPECT_NE(opened.error.find("the disk could not be read"), std::string::npos) << opened.error;
+    EXPECT_TRUE(Aside().empty());
+    enginetest::Faults() = {};
+    auto store = PreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("SaveString"), "1%2%3");
+}
+
+TEST_F(StoreOpenReadError, AFullDiskAtOpenSaysTheDiskIsFull) {
+    enginetest::FaultyDisk disk;
+    // A new store on a full disk: its first writes fail as write(2) does with ENOSPC under
+    // the journal's shared memory, which SQLite reports as an I/O error.
+    enginetest::Faults().writeFailures = -1;
+    enginetest::Faults().code = SQLITE_IOERR_WRITE;
+    enginetest::Faults().sysErrno = ENOSPC;
+    const engine::StoreOpening opening = PreferenceStore::OpenChecked(path);
+    EXPECT_EQ(opening.store, nullptr);
+    EXPECT_NE(opening.error.find("the disk is full"), std::string::npos) << opening.error;
+    EXPECT_EQ(opening.error.find("disk I/O error"), std::string::npos) << opening.error;
+}

@@ -225,3 +225,20 @@ TEST_F(MissionCombat, AnArrivingShotHitsItsTargetAndGoesBackToThePool) {
     ASSERT_NE(NextShot(), nullptr);
     EXPECT_EQ(MissionPool::Instance->made(tower().projectilePrefab1), 1);
 }
+
+// Each step moves the game clock first and then runs the tower's combat on the moved clock: a
+// regeneration tick due half a second on comes in the 31st step (as between two ticks), not
+// the 32nd, and a shot is stamped with the time of the step that fired it.
+TEST_F(MissionCombat, TheCombatStepRunsOnTheClockOfItsOwnStep) {
+    tower().TowerStats[Index(Stat::Regen)] = 10;
+    ASSERT_GT(Value(Stat::Regen), 0);
+    tower().Hitpoint = 1;
+    const double start = VornTime::Time();
+    tower().SetCombatTimers(start + 1e6, start);  // no shot; a regeneration due in 0.5 s
+    EXPECT_EQ(StepsUntil([&] { return tower().Hitpoint > 1; }, 40), 31);
+
+    PlaceEnemy({0, 0, 9});
+    tower().SetCombatTimers(-1e6, VornTime::Time());
+    ASSERT_NE(NextShot(), nullptr);
+    EXPECT_EQ(tower().LastAttackTime(), VornTime::Time());
+}

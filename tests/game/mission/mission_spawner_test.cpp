@@ -95,3 +95,26 @@ TEST_F(MissionSpawner, EveryKindOfEnemyPlaysDifferently) {
     EXPECT_LT(worm[0], ransomware[0]) << "ransomware is tougher";
     EXPECT_LT(worm[2], ransomware[2]) << "and hits harder";
 }
+
+// A spawn draws its angle in the zone first and then, for a new enemy, its template: the same
+// seed places the same kinds at the same points.
+TEST_F(MissionSpawner, ASpawnDrawsItsAngleBeforeItsTemplate) {
+    StartMission(0);
+    StopDirector();
+    SetAllStats(0);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Random expected(seed * 7919);
+        world().random().SetState(expected.State());
+        const int zone = spawner().zoneIndex();
+        const float angle =
+            expected.Range(0.0f, SpawnManager::ZONE_ANGLE) + float(zone) * SpawnManager::ZONE_ANGLE;
+        const int kind = expected.Range(0, kEnemyTypeCount);
+        const size_t before = spawner().enemiesPool().size();
+        spawner().SpawnEnemy(EnemyType::Worm, Difficulty::Easy);
+        ASSERT_EQ(spawner().enemiesPool().size(), before + 1) << "every enemy still alive";
+        const Enemy& e = *spawner().enemiesPool().back();
+        EXPECT_NEAR(AngleOf(e.startPos()), std::fmod(angle, 360.0f), 1e-3f);
+        EXPECT_EQ(e.gameObject().name, spawner().enemyPrefabs[size_t(kind)]);
+    }
+}

@@ -31,8 +31,28 @@ TEST(ChooseSaveByPlayTime, LongerPlayWinsWhateverTheClocksSay) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseSaveByPlayTime(c.local, c.cloud), c.expected) << c.what;
-    // The single-machine rule stays by stamp.
-    EXPECT_EQ(ChooseSave(Copy(100, 900), Copy(200, 800)), SaveChoice::Cloud);
+}
+
+// One machine's copies compare by stamp, unless the clock or the time zone stepped back: a
+// newer stamp on a copy played for less time is not the later copy.
+TEST(ChooseSave, TheNewerStampWinsUnlessItWasPlayedLess) {
+    struct Case {
+        const char* what;
+        std::string local, cloud;
+        SaveChoice expected;
+    };
+    const Case cases[] = {
+        {"newer and longer local", Copy(200, 900), Copy(100, 800), SaveChoice::Local},
+        {"newer and longer cloud", Copy(100, 800), Copy(200, 900), SaveChoice::Cloud},
+        {"newer local played less (clock set back)", Copy(200, 800), Copy(100, 900),
+         SaveChoice::Cloud},
+        {"newer cloud played less (time zone moved west)", Copy(100, 900), Copy(200, 800),
+         SaveChoice::Local},
+        {"equal play, newer local", Copy(200, 500), Copy(100, 500), SaveChoice::Local},
+        {"local stamp 0: the stamp rule", Copy(0, 900), Copy(100, 800), SaveChoice::Cloud},
+        {"both stamps 0: the cloud", Copy(0, 900), Copy(0, 800), SaveChoice::Cloud},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChooseSave(c.local, c.cloud), c.expected) << c.what;
 }
 
 }  // namespace

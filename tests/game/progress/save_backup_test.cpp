@@ -15,6 +15,7 @@
 #include "engine/storage/file_io.h"
 #include "engine/storage/preference_store.h"
 #include "engine/ui/text.h"
+#include "game/feedback/pop_up_manager.h"
 #include "game/progress/save_backups.h"
 #include "game/progress/save_string.h"
 #include "game/services/local_games_service.h"
@@ -58,7 +59,8 @@ std::vector<std::string> Backups(const std::string& data) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(data + "/backups", ec))
-        names.push_back(e.path().filename().string());
+        if (e.path().filename() != ".write-order")  // the game's own list of them
+            names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -291,7 +293,8 @@ TEST_F(LoadBackups, ABackupThatCannotBeWrittenStopsNoLoad) {
     EXPECT_EQ(tower().Currencies[0], 600);
     EXPECT_TRUE(tower().saveLoaded());
     EXPECT_TRUE(engine::Log::Contains("could not be backed up"));
-    EXPECT_EQ(Toast(), "Earlier progress could not be backed up\n(see the log)");
+    EXPECT_EQ(Toast(),
+              "Earlier progress kept in the save store\nunder KeptSave-cloud-won (see the log)");
     EXPECT_EQ(tower().lastSaveBackup().path, "");
 }
 
@@ -305,4 +308,255 @@ TEST_F(LoadBackups, AReadOnlyBackupsFolderStopsNoLoad) {
     EXPECT_EQ(tower().Currencies[0], 600);
     EXPECT_TRUE(engine::Log::Contains("could not be backed up"));
     EXPECT_TRUE(Backups(data).empty());
+}
+
+TEST_F(SaveBackups, PrunedInTheOrderWrittenWhenTheClockStepsBack) {
+    std::filesystem::create_directories(data + "/backups");
+    // Two backups from before the game kept its list: they go first, by name.
+    folder.Write("backups/20230101-000000-reset.txt", Save(1, 1, 1));
+    folder.Write("backups/20230101-000001-reset.txt", Save(1, 1, 2));
+    for (int i = 0; i < 18; ++i) {
+        clockNow += kSecond;
+        ASSERT_NE(
+            BackUpReplacedSave(data, Save(1, 1, 100 + i), "", SaveBackupReason::CloudWon).path, "");
+    }
+    ASSERT_EQ(Backups(data).size(), 20u);
+    // The clock goes a day back: the file just written carries the smallest stamp of all.
+    clockNow -= 86400 * kSecond;
+    const SaveBackup b = BackUpReplacedSave(data, Save(1, 1, 500), "", SaveBackupReason::CloudWon);
+    ASSERT_NE(b.path, "") << b.error;
+    EXPECT_TRUE(std::filesystem::exists(b.path));
+    EXPECT_FALSE(std::filesystem::exists(data + "/backups/20230101-000000-reset.txt"));
+    EXPECT_TRUE(std::filesystem::exists(data + "/backups/20230101-000001-reset.txt"));
+    // Two more after it: the oldest written go, the one written after the step stays.
+    for (int i = 0; i < 2; ++i) {
+        clockNow += kSecond;
+        ASSERT_NE(BackUpReplacedSave(data, Save(1, 1, 600 + i), "", SaveBackupReason::Reset).path,
+                  "");
+    }
+    EXPECT_TRUE(std::filesystem::exists(b.path));
+    EXPECT_FALSE(std::filesystem::exists(data + "/backups/20230101-000001-reset.txt"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/backups/20240101-000001-cloud-won.txt"));
+    EXPECT_TRUE(std::filesystem::exists(data + "/backups/20240101-000002-cloud-won.txt"));
+    EXPECT_EQ(Backups(data).size(), 20u);
+}
+
+namespace {
+
+// One machine's rule (the local games service): stamps, unless played time says the clock lied.
+class ClockStepLoads : public gametest::GameFixture {
+  protected:
+    TempFolder folder;
+    std::string data = folder.Path();
+    std::unique_ptr<engine::PreferenceStore> store;
+    LocalGamesService service{folder.Path("cloud"), "tester", false};
+    LocalGamesService unreachable{folder.Path("cloud"), "tester", true};
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        clockNow = 638396640000000000;
+        SetSaveClock(FixedClock);
+        store = engine::PreferenceStore::Open(folder.Path("preferences.db"));
+        ASSERT_NE(store, nullptr);
+        world().SetService<engine::PreferenceStore>(store.get());
+        GamesService::SetInstance(&service);
+        engine.AddStepHook([this] { service.Pump(); });
+        Boot();
+        service.SignIn(nullptr);
+        service.Pump();
+        ASSERT_TRUE(service.IsSignedIn());
+        engine::Log::ClearRecent();
+    }
+    void TearDown() override {
+        GamesService::SetInstance(nullptr);
+        SetSaveClock(nullptr);
+        GameFixture::TearDown();
+    }
+    void PutCloud(const std::string& text) {
+        SavedGameHandle handle;
+        service.OpenCloudSave("Vorn_Save", [&](SavedGameStatus, SavedGameHandle h) { handle = h; });
+        service.Pump();
+        service.WriteCloudSave(handle, "seed", Parsed(text).totalPlaytime,
+                               {text.begin(), text.end()}, nullptr);
+        service.Pump();
+    }
+    std::string Cloud() {
+        SavedGameHandle handle;
+        service.OpenCloudSave("Vorn_Save", [&](SavedGameStatus, SavedGameHandle h) { handle = h; });
+        service.Pump();
+        std::string text;
+        service.ReadCloudSave(handle, [&](SavedGameStatus, std::vector<uint8_t> bytes) {
+            text.assign(bytes.begin(), bytes.end());
+        });
+        service.Pump();
+        return text;
+    }
+    void LoadCloud() {
+        tower().LoadCloud();
+        for (int i = 0; i < 20 && tower().savePending(); ++i) service.Pump();
+        ASSERT_FALSE(tower().savePending());
+        engine.Step();
+    }
+};
+
+// The save stamp of `unixSeconds` in the time zone `tz`.
+uint64_t StampIn(const char* tz, int64_t unixSeconds) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", tz, 1);
+    tzset();
+    const uint64_t stamp = SaveStampFromUnix(unixSeconds, 0);
+    if (old) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    return stamp;
+}
+
+}  // namespace
+
+TEST_F(ClockStepLoads, TheLongerPlayedCopyWinsOverANewerStampAfterAStepBack) {
+    constexpr int64_t kNoon = 1704110400;  // 2024-01-01 12:00 UTC
+    struct Case {
+        const char* what;
+        uint64_t cloudStamp, localStamp;
+    };
+    const Case cases[] = {
+        // Online at UTC+14, then three missions offline at UTC-12 an hour later: the local
+        // copy's stamp is 25 hours older, its play time longer.
+        {"a time zone moved west", StampIn("Pacific/Kiritimati", kNoon),
+         StampIn("Etc/GMT+12", kNoon + 3600)},
+        {"the clock a day back", 638396640000000000, 638396640000000000 - 864000000000ull},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(data + "/backups");
+        // The cloud: the online copy, stamped later by the clock, played less.
+        PutCloud(Save(c.cloudStamp, 4000, 600));
+        ASSERT_TRUE(store->SetString("SaveString", Save(c.localStamp, 5000, 900)));
+        LoadCloud();
+        EXPECT_EQ(tower().Currencies[0], 900) << c.what;
+        const std::vector<std::string> names = Backups(data);
+        ASSERT_EQ(names.size(), 1u) << c.what;
+        EXPECT_TRUE(names[0].ends_with("-local-won.txt")) << names[0];
+        EXPECT_EQ(Parsed(engine::ReadFile(data + "/backups/" + names[0], nullptr).value_or(""))
+                      .currencies[0],
+                  600)
+            << c.what;
+    }
+}
+
+TEST_F(ClockStepLoads, AResetWhileTheCloudIsUnreachableIsSentAsAResetAtTheNextSignIn) {
+    PutCloud(Save(clockNow, 9000, 700));
+    ASSERT_TRUE(store->SetString("SaveString", Save(clockNow, 9000, 700)));
+    LoadCloud();
+    ASSERT_EQ(tower().Currencies[0], 700);
+    // Offline: the reset reaches only the local copy.
+    GamesService::SetInstance(&unreachable);
+    clockNow += kSecond;
+    tower().ResetSave();
+    for (int i = 0; i < 5; ++i) engine.Step();
+    ASSERT_EQ(tower().Currencies[0], 0);
+    ASSERT_EQ(Parsed(Cloud()).currencies[0], 700);
+
+    // The next sign-in: the cloud's longer copy does not undo the reset, it is replaced by it.
+    GamesService::SetInstance(&service);
+    clockNow += kSecond;
+    LoadCloud();
+    for (int i = 0; i < 20 && tower().savePending(); ++i) service.Pump();
+    EXPECT_EQ(tower().Currencies[0], 0);
+    EXPECT_EQ(Parsed(Cloud()).currencies[0], 0);
+    EXPECT_FALSE(store->HasKey(TheTower::PENDING_RESET_KEY));
+    // The cloud copy it replaced is kept, and from now on the usual rule holds.
+    EXPECT_EQ(Backups(data).size(), 2u);  // the reset's and the cloud copy's
+    PutCloud(Save(clockNow + kSecond, 9999, 800));
+    LoadCloud();
+    EXPECT_EQ(tower().Currencies[0], 800);
+}
+
+TEST_F(ClockStepLoads, AnImportBeatsALongerPlayedCloudCopyAndReachesIt) {
+    PutCloud(Save(clockNow, 9000, 700));
+    folder.Write("import.txt", Save(5, 10, 42));
+    clockNow += kSecond;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(app::ImportSave(data, data + "/import.txt"), 0);
+    ::testing::internal::GetCapturedStdout();
+    LoadCloud();
+    for (int i = 0; i < 20 && tower().savePending(); ++i) service.Pump();
+    EXPECT_EQ(tower().Currencies[0], 42);
+    EXPECT_EQ(Parsed(Cloud()).currencies[0], 42);
+}
+
+TEST_F(ClockStepLoads, ALoserWhoseBackupCannotBeWrittenIsKeptInTheStore) {
+    folder.Write("backups", "a file where the folder goes");
+    const std::string local = Save(clockNow - kSecond, 100, 40);
+    PutCloud(Save(clockNow, 5000, 600));
+    ASSERT_TRUE(store->SetString("SaveString", local));
+    LoadCloud();
+    ASSERT_EQ(tower().Currencies[0], 600);
+    EXPECT_EQ(store->GetString("KeptSave-cloud-won"), local);
+    EXPECT_EQ(tower().lastSaveBackup().storeKey, "KeptSave-cloud-won");
+    EXPECT_TRUE(engine::Log::Contains("under \"KeptSave-cloud-won\""));
+    engine::GameObject* t = Toaster::Instance ? Toaster::Instance->shown() : nullptr;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->FindChild("Text")->GetComponent<engine::Text>()->text,
+              "Earlier progress kept in the save store\nunder KeptSave-cloud-won (see the log)");
+    tower().SaveLocal();  // the local record is replaced: its copy is in the store
+    // Once the folder can be written, the kept record goes there and leaves the store.
+    std::filesystem::remove(data + "/backups");
+    LoadCloud();
+    EXPECT_FALSE(store->HasKey("KeptSave-cloud-won"));
+    const std::vector<std::string> names = Backups(data);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(engine::ReadFile(data + "/backups/" + names[0], nullptr).value_or(""), local);
+}
+
+namespace {
+
+class DamagedCloudLoads : public gametest::GameFixture {
+  protected:
+    TempFolder folder;
+    std::unique_ptr<engine::PreferenceStore> store;
+    std::unique_ptr<LocalGamesService> service;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        std::filesystem::create_directories(folder.Path("cloud"));
+        folder.Write("cloud/games_service.sqlite", std::string(8192, 'x'));
+        service = std::make_unique<LocalGamesService>(folder.Path("cloud"), "tester", false);
+        store = engine::PreferenceStore::Open(folder.Path("preferences.db"));
+        ASSERT_NE(store, nullptr);
+        world().SetService<engine::PreferenceStore>(store.get());
+        GamesService::SetInstance(service.get());
+        engine.AddStepHook([this] { service->Pump(); });
+        Boot();
+        service->SignIn(nullptr);
+        service->Pump();
+    }
+    void TearDown() override {
+        GamesService::SetInstance(nullptr);
+        GameFixture::TearDown();
+    }
+    void LoadCloud() {
+        tower().LoadCloud();
+        for (int i = 0; i < 20 && tower().savePending(); ++i) service->Pump();
+        engine.Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(DamagedCloudLoads, ThePlayerIsToldOnceWhereTheDamagedCloudWent) {
+    ASSERT_TRUE(store->SetString("SaveString", Save(5, 100, 40)));
+    LoadCloud();
+    EXPECT_EQ(tower().Currencies[0], 40);
+    ASSERT_NE(PopUpManager::Instance, nullptr);
+    EXPECT_TRUE(PopUpManager::Instance->shown());
+    EXPECT_EQ(PopUpManager::Instance->titleText->text, "Cloud save damaged");
+    EXPECT_NE(PopUpManager::Instance->descriptionText->text.find(service->DamagedDatabaseMovedTo()),
+              std::string::npos);
+    PopUpManager::Instance->OnClick();
+    LoadCloud();
+    EXPECT_FALSE(PopUpManager::Instance->shown()) << "told once";
 }

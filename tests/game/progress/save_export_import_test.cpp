@@ -15,6 +15,7 @@
 #include "engine/storage/file_io.h"
 #include "engine/storage/preference_store.h"
 #include "game/progress/save_string.h"
+#include "tests/engine/storage/faulty_vfs.h"
 #include "tests/game/services/temp_folder.h"
 
 namespace {
@@ -173,6 +174,13 @@ int DiskFull(engine::PreferenceStore::Operation operation) {
     return operation == engine::PreferenceStore::Operation::Write ? SQLITE_FULL : 0;
 }
 
+int fullOnce = 0;
+int DiskFullOnce(engine::PreferenceStore::Operation operation) {
+    if (operation != engine::PreferenceStore::Operation::Write || fullOnce == 0) return 0;
+    --fullOnce;
+    return SQLITE_FULL;
+}
+
 }  // namespace
 
 TEST_F(SaveCommands, ExportRefusesEveryTargetItMustNotReplace) {
@@ -261,4 +269,56 @@ TEST_F(SaveCommands, AFailedSaveGivesANonZeroExit) {
     EXPECT_EQ(simulate, 1);
     EXPECT_NE(err.find("cannot store the save"), std::string::npos) << err;
     EXPECT_NE(err.find("the game could not be saved: the disk is full"), std::string::npos) << err;
+}
+
+// The exit follows the last save: one that failed once and went through on the next try lost
+// nothing.
+TEST_F(SaveCommands, ASaveThatFailedOnceAndThenWentThroughExitsZero) {
+    fullOnce = 1;
+    engine::PreferenceStore::SetFaultHook(DiskFullOnce);
+    ::testing::internal::CaptureStderr();
+    app::Options o;
+    o.mode = app::Mode::Simulate;
+    o.offline = true;
+    o.maxSteps = 300;
+    std::ostringstream out;
+    std::filesystem::create_directories(folder.Path("sim"));
+    const int simulate = app::RunSimulation(o, folder.Path("sim"), out);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    engine::PreferenceStore::SetFaultHook(nullptr);
+    EXPECT_EQ(fullOnce, 0) << "a write failed";
+    EXPECT_EQ(simulate, 0);
+    EXPECT_EQ(err.find("could not be saved"), std::string::npos) << err;
+    auto store = engine::PreferenceStore::Open(folder.Path("sim/preferences.db"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->GetString("SaveString"), "");
+}
+
+// A folder whose write-ahead log holds the latest record but that cannot hold the log's
+// shared-memory file (a read-only mount): the export reads the log too, never the main file's
+// older record.
+TEST_F(SaveCommands, ExportOfAFolderWithALogButNoSharedMemoryReadsTheLog) {
+    SaveRecord newer = Parsed(kSave);
+    newer.currencies[0] = 1595;
+    newer.towerStats[0] = 13;
+    Store(kSave);
+    const std::string copy = folder.Path("copy");
+    std::filesystem::create_directories(copy);
+    {
+        auto store = engine::PreferenceStore::Open(data + "/preferences.db");
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetString("SaveString", FormatSaveString(newer)));
+        // Copied while open: the newer record is only in the log.
+        for (const char* name : {"preferences.db", "preferences.db-wal"})
+            std::filesystem::copy_file(data + "/" + name, copy + "/" + name);
+    }
+    int status = 0;
+    {
+        enginetest::FaultyDisk disk;
+        enginetest::Faults().noSharedMemoryUnder = copy + "/";
+        status = app::ExportSave(copy, file);
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(Parsed(FileText()), newer);
+    EXPECT_FALSE(std::filesystem::exists(copy + "/preferences.db-shm"));
 }

@@ -6,12 +6,14 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/storage/file_io.h"
 #include "tests/game/services/temp_folder.h"
 
 namespace {
@@ -407,6 +409,46 @@ TEST(LocalGamesService, DatabaseThatCannotBeOpenedFailsEveryCallCleanly) {
     s.ReportLeaderboardScore("leaderboard_highest_wave", 3);
     EXPECT_TRUE(s.Achievements().empty());
     EXPECT_TRUE(s.Leaderboard("leaderboard_highest_wave").empty());
+}
+
+// A damaged cloud database is moved aside whole (as the local store is) and a new one made, so
+// the cloud works again from this start on.
+TEST(LocalGamesService, ADamagedDatabaseIsMovedAsideAndMadeAnew) {
+    const QuietLog quiet;
+    const TempFolder folder;
+    // Not a database at all, then one whose page is torn.
+    const std::string garbage(8192, 'x');
+    std::string torn;
+    {
+        const TempFolder scratch;
+        {
+            LocalGamesService s(scratch.Path("cloud"), "ada", false);
+            s.SignIn(nullptr);
+            s.Pump();
+            ASSERT_EQ(Write(s, Open(s).handle, std::string(9000, 'p'), 5).status,
+                      SavedGameStatus::Success);
+        }
+        torn = engine::ReadFile(scratch.Path("cloud/games_service.sqlite"), nullptr).value_or("");
+        ASSERT_GT(torn.size(), 8192u);
+        for (size_t i = 4096; i < 4096 + 8; ++i) torn[i] = char(0xA5);  // a page header
+    }
+    for (const std::string& bytes : {garbage, torn}) {
+        std::filesystem::remove_all(folder.Path("cloud"));
+        std::filesystem::create_directories(folder.Path("cloud"));
+        folder.Write("cloud/games_service.sqlite", bytes);
+        LocalGamesService s(folder.Path("cloud"), "ada", false);
+        ASSERT_TRUE(s.HasDatabase());
+        const std::string moved = s.DamagedDatabaseMovedTo();
+        ASSERT_NE(moved.find("games_service.sqlite.damaged-"), std::string::npos) << moved;
+        EXPECT_EQ(engine::ReadFile(moved, nullptr).value_or(""), bytes) << "moved whole";
+        s.SignIn(nullptr);
+        s.Pump();
+        EXPECT_EQ(Write(s, Open(s).handle, "1%2", 7).status, SavedGameStatus::Success);
+        EXPECT_EQ(Stored(folder.Path("cloud")).bytes, Bytes("1%2"));
+        // The next start finds the new one whole: nothing more is moved.
+        LocalGamesService again(folder.Path("cloud"), "bob", false);
+        EXPECT_EQ(again.DamagedDatabaseMovedTo(), "");
+    }
 }
 
 TEST(LocalGamesService, AchievementProgressClampsAndNeverDecreases) {

@@ -175,7 +175,8 @@ TEST_P(StoreRecovered, TheCloudsLongerPlayWinsUntilItHasLoaded) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreRecovered,
     ::testing::Values(
-        RecoveryCase{"NewerStampWinsNormally", false, true, 5, nullptr},
+        // Without damage too: a newer stamp played for less time is a clock set back.
+        RecoveryCase{"LongerPlayWinsOverANewerStampNormallyToo", false, true, 2200, nullptr},
         RecoveryCase{"LongerPlayWinsAfterDamage", true, true, 2200,
                      "The local save was damaged and has been moved to "
                      "/data/preferences.db.damaged-20260101-120000. The Cloud copy was loaded."},

@@ -36,7 +36,8 @@ class ResetBackup : public MenuFixture {
         std::vector<std::string> names;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(folder.Path("backups"), ec))
-            names.push_back(e.path().filename().string());
+            if (e.path().filename() != ".write-order")  // the game's own list of them
+                names.push_back(e.path().filename().string());
         return names;
     }
 };
@@ -68,8 +69,15 @@ TEST_F(ResetBackup, AFailedBackupStopsNoResetAndSaysSo) {
     SaveRecord cloud;
     ASSERT_TRUE(ParseSaveString(service.cloud, cloud));
     EXPECT_EQ(cloud.currencies[0], 0);  // the reset was saved all the same
-    EXPECT_EQ(Toast(), "Earlier progress could not be backed up\n(see the log)");
+    // Kept in the store instead, under a key of its own, before the reset replaced it.
+    EXPECT_EQ(Toast(),
+              "Earlier progress kept in the save store\nunder KeptSave-reset (see the log)");
     EXPECT_TRUE(engine::Log::Contains("The progress before the reset could not be backed up"));
+    const auto* prefs = world().Get<engine::PreferenceStore>();
+    ASSERT_NE(prefs, nullptr);
+    SaveRecord kept;
+    ASSERT_TRUE(ParseSaveString(prefs->GetString("KeptSave-reset"), kept));
+    EXPECT_EQ(kept.currencies[0], 250);
 }
 
 }  // namespace
