@@ -126,6 +126,11 @@ void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
     MakeLabel(world, hud, "FirewallCaption",
               Corner({0, 1}, {0.5f, 1}, {400, 34}, {v::kTopCentre, -v::kTopRow}), "Firewall",
               v::kCaptionFont, v::kCaption);
+    MakeImage(world, hud, "HitpointTrack",
+              Corner({0, 1}, {0.5f, 1}, v::kHitpointBarSize + Vec2(2, 2) * v::kHitpointTrackLine,
+                     {v::kTopCentre, -v::kTopRow - 36 + v::kHitpointTrackLine}),
+              v::kHitpointTrack)
+        .raycastTarget = false;
     GameObject& frame =
         MakeImage(world, hud, "HitpointFrame",
                   Corner({0, 1}, {0.5f, 1}, v::kHitpointBarSize, {v::kTopCentre, -v::kTopRow - 36}),

@@ -125,7 +125,7 @@ inline constexpr float kHealthBarLift = 0.35f;  // world units above the body's 
 inline constexpr float kWallSpacing = 1.9f;
 inline constexpr float kWallRowGap = 1.7f;
 // No body is drawn narrower than this (world units), so the smallest kind reads at 720p.
-inline constexpr float kEnemyMinDrawnWidth = 0.9f;
+inline constexpr float kEnemyMinDrawnWidth = 1.1f;
 inline const engine::Color kHealthBarBack{0.05f, 0.05f, 0.08f, 0.85f};
 inline const engine::Color kHealthBarFill{0.95f, 0.25f, 0.2f, 1};
 

@@ -127,8 +127,11 @@ int WallCrowd::taken() const {
     return int(std::count(taken_.begin(), taken_.begin() + count_, true));
 }
 
-void EnemyLook::Start() {
+void EnemyLook::Awake() {
     KeepDrawnSize();
+}
+
+void EnemyLook::Start() {
     if (body) bodyRest_ = body->transform.localPosition;
     if (bar) barRest_ = bar->transform.localPosition;
     crowd_ = world().FindObjectOfType<WallCrowd>();
@@ -141,7 +144,7 @@ void EnemyLook::KeepDrawnSize() {
     const auto* filter = body->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->mesh) return;
     const engine::Vec3 size = filter->mesh->bounds.size * body->transform.localScale;
-    const float width = std::max(size.x, size.z);
+    const float width = size.x;  // across, as it walks at the tower
     if (width <= 0 || width >= minDrawnWidth) return;
     const float k = minDrawnWidth / width;
     body->transform.localScale *= k;

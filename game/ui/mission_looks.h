@@ -100,6 +100,7 @@ class EnemyLook : public engine::Component {
     float minDrawnWidth = 0;
     float wallSlide = 6;  // how fast the body slides to its place at the wall, per second
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;

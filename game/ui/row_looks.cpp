@@ -51,12 +51,16 @@ void StatPreview::Update() {
     const StatsHelper* stats = StatsHelper::Instance;
     if (!next || !stats) return;
     const int level = Level(stat);
-    if (level == shownLevel_) return;
+    // The next level's value as it would be now: a boost that starts or ends changes it too.
+    const bool top = level >= stats->GetStatMaxLevel(stat);
+    const float value = top ? 0.0f : stats->GetStatValue(stat, level + 1);
+    if (level == shownLevel_ && value == shownValue_) return;
     shownLevel_ = level;
-    if (level >= stats->GetStatMaxLevel(stat))
+    shownValue_ = value;
+    if (top)
         next->text.clear();
     else
-        next->text = "\u2192 " + StatsHelper::ToReadable(stats->GetStatValue(stat, level + 1));
+        next->text = "\u2192 " + StatsHelper::ToReadable(value);
 }
 
 void LootUnitPrice::Update() {

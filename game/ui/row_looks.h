@@ -58,6 +58,7 @@ class StatPreview : public engine::Component {
 
   private:
     int shownLevel_ = -1;
+    float shownValue_ = 0;
 };
 
 // On a vault row: "N Bitcoin each", the kind's unit price, which research can raise.

@@ -14,6 +14,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_manager.h"
+#include "game/economy/stats_helper.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/scenes/game_values.h"
 #include "game/ui/game_camera.h"
@@ -100,7 +103,7 @@ TEST_P(MissionFraming, TheRangeRingFitsTheFreePartAndThingsReadLargeEnough) {
             std::min(smallest, glm::length(Screen({across, 0, range}) - Screen({0, 0, range})));
         e->SetActive(false);
     }
-    EXPECT_GE(smallest, 12) << "smallest enemy across, in pixels";
+    EXPECT_GE(smallest, 24) << "smallest enemy across, in pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionFraming,
@@ -303,6 +306,39 @@ TEST_F(MissionLooks, AnUnaffordableUpgradeLooksUnavailableAndTheRowPreviewsTheNe
 }  // namespace
 
 namespace {
+
+// The next-level labels say what the next level gives now: while the morale boost runs, with
+// the boost; once it ends, without.
+TEST_F(MissionLooks, TheNextLevelLabelsFollowABoost) {
+    StartMission();
+    StopDirector();
+    tower().Currencies[Index(Currency::Bitcoin)] = 1000000;
+    engine.Step();
+    engine::Text& attack =
+        *world().Find("StatRow_Attack")->FindChild("Next")->GetComponent<engine::Text>();
+    engine::Text& speed =
+        *world().Find("StatRow_Speed")->FindChild("Next")->GetComponent<engine::Text>();
+    const StatsHelper& stats = *StatsHelper::Instance;
+    const BaseAbility& morale = *AbilityManager::Instance->Get(Ability::BoostMorale);
+    const auto next = [&](Stat s) {
+        return "\u2192 " + StatsHelper::ToReadable(stats.GetStatValue(s, 1));
+    };
+    const std::string attackPlain = attack.text, speedPlain = speed.text;
+    EXPECT_EQ(attackPlain, next(Stat::Attack));
+    ASSERT_TRUE(driver.ClickButton("Abilities"));
+    ASSERT_TRUE(driver.Click(world().Find("AbilityRow_BoostMorale")->FindChild("CastButton")));
+    ASSERT_TRUE(driver.ClickButton("Upgrades"));
+    engine.Step();
+    ASSERT_TRUE(morale.AbilityActive());
+    EXPECT_EQ(attack.text, next(Stat::Attack));
+    EXPECT_NE(attack.text, attackPlain) << "the boost raises the next level's attack too";
+    EXPECT_EQ(speed.text, next(Stat::Speed));
+    EXPECT_NE(speed.text, speedPlain);
+    StepSeconds(double(morale.duration) + 1);
+    ASSERT_FALSE(morale.AbilityActive());
+    EXPECT_EQ(attack.text, attackPlain);
+    EXPECT_EQ(speed.text, speedPlain);
+}
 
 TEST_F(MissionLooks, AnAbilityThePlayerCannotPayForLooksUnavailable) {
     StartMission();
