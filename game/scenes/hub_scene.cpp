@@ -106,6 +106,10 @@ void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub) {
         MakeButton(world, root, "ResetWaveButton", Corner({1, 1}, {1, 1}, {280, 80}, {-40, -190}),
                    "Reset Wave", look::kSellButton, look::kRowFont);
     reset.AddListener([&hub] { hub.OnResetWaveButton(); });
+    ResetWaveLook& resetLook = root.AddComponent<ResetWaveLook>();
+    resetLook.button = reset.GetComponent<engine::Image>();
+    resetLook.price = reset.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+    resetLook.priceShort = v::kDimCaption;
     MakeLabel(world, root, "ResetNote", RowAt(290, 40, 40),
               "Resetting starts your next missions from wave 0 and pays a tenth of the wave.", 22,
               look::kCaption, engine::TextAlign::Left);
@@ -193,6 +197,21 @@ void BuildLootMenu(World& world, const Menu& menu) {
                                           "Sell\nx0", look::kSellButton, 22);
         engine::Button& down = MakeButton(world, row, "ConvertDownButton", FromRight(360, 120, 58),
                                           "Down\n10 \u2192 20", look::kButton, 20);
+        // The sale pays Bitcoin: its mark beside the caption, so "x300" is not read as items.
+        MakeImage(world, sell.gameObject(), "BitcoinMark",
+                  Corner({0, 0.5f}, {0, 0.5f}, {30, 30}, {12, -12}), kWhite, "bitcoin")
+            .raycastTarget = false;
+        const auto stockLook = [&](engine::Button& button, int need) {
+            LootStockLook& look = row.AddComponent<LootStockLook>();
+            look.loot = Loot(l);
+            look.need = need;
+            look.button = button.GetComponent<engine::Image>();
+            look.price = button.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+            look.priceShort = v::kDimCaption;
+        };
+        stockLook(sell, 1);
+        stockLook(down, LootMenuContainer::CONVERT_COST);
+        stockLook(up, LootMenuContainer::CONVERT_COST);
         LootMenuContainer& c = row.AddComponent<LootMenuContainer>();
         c.loot = Loot(l);
         c.lootAmount = &amount;

@@ -146,4 +146,7 @@ inline constexpr engine::Vec2 kBackButtonSize{260, 90};
 inline constexpr engine::Vec2 kLinkButtonSize{210, 70};
 inline const engine::Color kLinkButton = engine::Color::FromBytes(60, 80, 120);
 
+// The caption of a press that would do nothing now (no stock, nothing to reset).
+inline const engine::Color kDimCaption = engine::Color::FromBytes(170, 180, 190);
+
 }  // namespace hub_values

@@ -5,10 +5,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
+#include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
+#include "game/services/advert_service.h"
 
 namespace {
 int Level(Stat stat) {
@@ -88,9 +91,57 @@ void AbilityAffordLook::Update() {
         AbilityManager::Instance ? AbilityManager::Instance->Get(ability) : nullptr;
     if (!tower || !a) return;
     const size_t c = size_t(Index(a->currency));
-    const bool can =
-        a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
+    bool can = a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
+    if (ability == Ability::RewardedAdBitcoin || ability == Ability::RewardedAdEthereum) {
+        const AdvertService* ads = AdvertService::Instance();
+        can = can && ads && ads->IsReady();
+    }
     Show(can);
+}
+
+void ResearchAffordLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const ResearchManager* manager = ResearchManager::Instance;
+    const size_t r = size_t(Index(research));
+    if (!tower || !manager || r >= tower->ResearchTime.size()) return;
+    if (tower->ResearchTime[r] != 0) {
+        Show(true);
+        return;
+    }
+    const ResearchInfo info = manager->GetResearchInfo(research);
+    const auto held = [&](auto& list, int i) {
+        return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0;
+    };
+    const bool can = held(tower->Currencies, Index(Currency::Bitcoin)) >= info.bitcoinCost &&
+                     held(tower->Currencies, Index(Currency::Ethereum)) >= info.ethereumCost &&
+                     held(tower->Loots, Index(info.loot)) >= info.lootCost;
+    Show(can);
+}
+
+void LootStockLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const size_t i = size_t(Index(loot));
+    if (!tower || i >= tower->Loots.size()) return;
+    Show(tower->Loots[i] >= need);
+}
+
+void ResetWaveLook::Update() {
+    if (const TheTower* tower = TheTower::Instance) Show(tower->StartingLevel > 0);
+}
+
+void ResearchBarLook::Update() {
+    if (!percentage || !frame) return;
+    const int two = percentage->text.find('\n') != std::string::npos ? 1 : 0;
+    if (two == shown_) return;
+    shown_ = two;
+    frame->anchorMax.y = two ? highTop : lowTop;
+    if (caption && caption->activeSelf() == bool(two)) caption->SetActive(!two);
+}
+
+void ResearchBarLook::ListBindings(engine::BindingList& out) const {
+    out.Add("percentage", percentage);
+    out.Add("frame", frame);
+    out.Add("caption", caption);
 }
 
 void AffordLook::ListBindings(engine::BindingList& out) const {

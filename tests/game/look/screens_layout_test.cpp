@@ -77,6 +77,10 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
     engine->RunSteps(30);
     Check("menu-graphics");
     ASSERT_TRUE(driver->ClickButton("Close"));
+    // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
+    tower().PlayTimeSinceSave += 20000;
+    tower().ResearchTime[0] = 1;
+    tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
     engine->LoadScene("Hub");
     engine->RunSteps(120);
     Check("hub");
