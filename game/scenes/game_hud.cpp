@@ -351,6 +351,8 @@ void BuildRecapPanel(engine::World& world, GameObject& hud, GameHud& out) {
     summary.best = &MakeLabel(world, dialog, "RecapBest", At({0.5f, 1}, {600, 60}, {0, -395}),
                               "New best!", 44, v::kNewBest);
     summary.best->gameObject().SetActive(false);
+    summary.checkpoint = &MakeLabel(world, dialog, "RecapCheckpoint",
+                                    At({0.5f, 1}, {880, 60}, {0, -462}), "", 26, v::kCaption);
     engine::Button& back =
         MakeButton(world, dialog, "BackToHubButton", At({0.5f, 0}, {400, 100}, {0, 80}),
                    "Back to Hub", v::kButton);

@@ -147,9 +147,17 @@ void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console)
         engine::Image& icon = MakeImage(world, row, "Icon", InRow(16, 56, 56), kWhite,
                                         std::string(v::kStatIcons[size_t(s)]));
         icon.raycastTarget = false;
-        MakeLabel(world, row, "Name", InRow(90, 300), name, 32, kWhite, engine::TextAlign::Left);
-        engine::Text& level = MakeLabel(world, row, "Level", InRow(400, 170), "Lv. 0",
+        MakeLabel(world, row, "Name", InRow(90, 230), name, 32, kWhite, engine::TextAlign::Left);
+        engine::Text& level = MakeLabel(world, row, "Level", InRow(330, 130), "Lv. 0",
                                         look::kRowFont, look::kCaption, engine::TextAlign::Left);
+        // The value now and the next level's, as the mission's rows show them.
+        StatPreview& preview = row.AddComponent<StatPreview>();
+        preview.stat = Stat(s);
+        preview.current =
+            &MakeLabel(world, row, "Value", Corner({0, 1}, {0, 1}, {190, 40}, {470, -2}), "",
+                       look::kRowFont, kWhite, engine::TextAlign::Left);
+        preview.next = &MakeLabel(world, row, "Next", Corner({0, 0}, {0, 0}, {190, 30}, {470, 2}),
+                                  "", look::kBlurbFont, look::kNextValue, engine::TextAlign::Left);
         engine::Button& buy = MakeButton(world, row, "LevelUpButton", FromRight(12, 260, 60), "",
                                          look::kBuyButton, look::kRowFont);
         TowerStatContainer& c = row.AddComponent<TowerStatContainer>();

@@ -128,8 +128,8 @@ inline constexpr float kResearchRowHeight = 96;
 inline constexpr float kAbilityRowHeight = 150;  // an ability row and its gap
 
 // Icons of the stats, in Stat order (symbols the renderer knows).
-inline constexpr std::array<std::string_view, 8> kStatIcons{"attack", "range", "speed", "firewall",
-                                                            "regen",  "crit",  "crit",  "luck"};
+inline constexpr std::array<std::string_view, 8> kStatIcons{
+    "attack", "range", "speed", "firewall", "regen", "crit", "critdamage", "luck"};
 
 // The four ways into a mission, in the order of the buttons.
 inline constexpr std::array<std::string_view, 4> kDifficultyButtons{"Easy", "Medium", "Hard",

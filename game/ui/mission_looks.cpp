@@ -268,6 +268,18 @@ void RecapSummary::Fill() {
     set(loot, "Loot collected: " + std::to_string(r.lootDropped));
     set(kills, "Kills: " + std::to_string(r.kills));
     if (best) Show(&best->gameObject(), r.newBest);
+    if (checkpoint && TheTower::Instance) {
+        const int next = TheTower::Instance->StartingLevel;
+        const std::string at = std::to_string(next);
+        if (next > d->StartingWave)
+            set(checkpoint, "You reached wave " + at +
+                                ": your next missions start there (every tenth wave is a "
+                                "checkpoint).");
+        else if (next > 0)
+            set(checkpoint, "Your next mission starts at wave " + at + " again, your checkpoint.");
+        else
+            set(checkpoint, "Reach wave 10 and your next missions start there.");
+    }
     filled_ = true;
 }
 
@@ -306,4 +318,5 @@ void RecapSummary::ListBindings(engine::BindingList& out) const {
     out.Add("loot", loot);
     out.Add("kills", kills);
     out.Add("best", best);
+    out.Add("checkpoint", checkpoint, engine::BindingList::Need::Optional);
 }

@@ -180,6 +180,8 @@ class RecapSummary : public engine::Component {
     engine::Text* loot = nullptr;
     engine::Text* kills = nullptr;
     engine::Text* best = nullptr;  // "New best!", hidden otherwise
+    // Where the next mission starts and why: every tenth wave reached is a checkpoint.
+    engine::Text* checkpoint = nullptr;
 
     void OnEnable() override {
         filled_ = false;

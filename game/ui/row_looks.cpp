@@ -57,9 +57,12 @@ void StatPreview::Update() {
     // The next level's value as it would be now: a boost that starts or ends changes it too.
     const bool top = level >= stats->GetStatMaxLevel(stat);
     const float value = top ? 0.0f : stats->GetStatValue(stat, level + 1);
-    if (level == shownLevel_ && value == shownValue_) return;
+    const float now = current ? stats->GetStatValue(stat, level) : 0.0f;
+    if (level == shownLevel_ && value == shownValue_ && now == shownCurrent_) return;
     shownLevel_ = level;
     shownValue_ = value;
+    shownCurrent_ = now;
+    if (current) current->text = StatsHelper::ToReadable(now);
     if (top)
         next->text.clear();
     else
@@ -151,6 +154,7 @@ void AffordLook::ListBindings(engine::BindingList& out) const {
 
 void StatPreview::ListBindings(engine::BindingList& out) const {
     out.Add("next", next);
+    out.Add("current", current, engine::BindingList::Need::Optional);
 }
 
 void LootUnitPrice::ListBindings(engine::BindingList& out) const {

@@ -48,11 +48,13 @@ class StatAffordLook : public AffordLook {
     void Update() override;
 };
 
-// On a stat row: "→ value" of the next level beside the row's value label ("" at the top).
+// On a stat row: "→ value" of the next level beside the row's value label ("" at the top),
+// and, where the row has no value label of its own (the hub's), the value now.
 class StatPreview : public engine::Component {
   public:
     Stat stat = Stat::Attack;
     engine::Text* next = nullptr;
+    engine::Text* current = nullptr;  // optional
 
     void Update() override;
     void ListBindings(engine::BindingList& out) const override;
@@ -60,6 +62,7 @@ class StatPreview : public engine::Component {
   private:
     int shownLevel_ = -1;
     float shownValue_ = 0;
+    float shownCurrent_ = 0;
 };
 
 // On a vault row: "N Bitcoin each", the kind's unit price, which research can raise.

@@ -266,6 +266,35 @@ TEST_P(MissionFall, TheFallExplodesBehindTheRecapWhichSaysWhatTheMissionDid) {
 INSTANTIATE_TEST_SUITE_P(Records, MissionFall,
                          ::testing::Values(FallCase{0, true}, FallCase{50, false}));
 
+// The recap says where the next mission starts and why, so the jump to a checkpoint is no
+// surprise.
+TEST_F(MissionLooks, TheRecapSaysWhereTheNextMissionStarts) {
+    struct Case {
+        int start, checkpointAfter;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, 10,
+         "You reached wave 10: your next missions start there (every tenth wave is a "
+         "checkpoint)."},
+        {10, 10, "Your next mission starts at wave 10 again, your checkpoint."},
+        {0, 0, "Reach wave 10 and your next missions start there."},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        LoadMission(c.start);
+        StopDirector();
+        tower().StartingLevel = c.checkpointAfter;  // as the director sets it at wave 10
+        tower().Hitpoint = -1;
+        director().OnTowerDeath();
+        engine.Step();
+        engine.Step();
+        ASSERT_TRUE(Shown("RecapMenu"));
+        EXPECT_EQ(Label("RecapCheckpoint").text, c.says);
+    }
+}
+
 }  // namespace
 
 namespace {
