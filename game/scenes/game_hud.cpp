@@ -400,6 +400,9 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     BuildLeavePanel(world, hud, out);
     BuildRecapPanel(world, hud, out);
     hints.covers = {out.optionMenu, out.recapMenu};
+    // Notices go at the bottom of the field, over everything but never over the HUD.
+    MakeRect(world, hud, "NoticeArea",
+             {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-v::kSidebarWidth, -v::kFieldTop}});
 
     GameObject& origin = world.CreateObject("HitEffectOrigin");
     origin.transform.localPosition = v::kHitEffectOrigin;
