@@ -245,6 +245,15 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
         ui.tabMarks.push_back(&mark.gameObject());
         ui.panels.push_back(
             &MakeImage(world, area, panelNames[i], Fill(), v::kPanelBackground).gameObject());
+        if (i == 1) {
+            // Unsold loot that would pay for an upgrade: a dot in the tab's corner.
+            engine::Image& dot =
+                MakeImage(world, tab.gameObject(), "SellMark",
+                          Corner({1, 1}, {1, 1}, {26, 26}, {-8, -8}), v::kTitle, "star");
+            dot.raycastTarget = false;
+            dot.gameObject().SetActive(false);
+            tabs.AddComponent<LootTabMark>().mark = &dot.gameObject();
+        }
     }
     for (int s = 0; s < kStatCount; ++s)
         out.statRows[size_t(s)] = &BuildStatRow(world, *ui.panels[0], Stat(s));

@@ -248,6 +248,30 @@ void HudMarks::Update() {
     Show(paused, running && scale == 0);
 }
 
+bool LootTabMark::LootWouldPay() {
+    const TheTower* tower = TheTower::Instance;
+    const StatsHelper* stats = StatsHelper::Instance;
+    if (!tower || !stats || tower->Currencies.empty()) return false;
+    int64_t cheapest = -1;
+    for (int s = 0; s < kStatCount && size_t(s) < tower->TowerStats.size(); ++s) {
+        const int level = tower->TowerStats[size_t(s)];
+        if (level >= stats->GetStatMaxLevel(Stat(s))) continue;
+        const int64_t price = stats->GetPrice(level);
+        if (cheapest < 0 || price < cheapest) cheapest = price;
+    }
+    const int64_t bitcoin = tower->Currencies[size_t(Index(Currency::Bitcoin))];
+    if (cheapest < 0 || bitcoin >= cheapest) return false;
+    int64_t value = bitcoin;
+    for (int l = 0; l < kLootCount && size_t(l) < tower->Loots.size(); ++l)
+        value +=
+            int64_t(std::max(tower->Loots[size_t(l)], 0)) * stats->GetLootPricePerUnit(Loot(l));
+    return value >= cheapest;
+}
+
+void LootTabMark::Update() {
+    Show(mark, LootWouldPay());
+}
+
 void TowerFall::Update() {
     if (exploded_ || !GameManager::Instance || GameManager::Instance->isAlive()) return;
     exploded_ = true;
@@ -305,6 +329,10 @@ void HudMarks::ListBindings(engine::BindingList& out) const {
     out.Add("tabMarks", tabMarks, panels.size());
     out.Add("speeds", speeds);
     out.Add("paused", paused);
+}
+
+void LootTabMark::ListBindings(engine::BindingList& out) const {
+    out.Add("mark", mark);
 }
 
 void TowerFall::ListBindings(engine::BindingList& out) const {

@@ -158,6 +158,18 @@ class HudMarks : public engine::Component {
     void ListBindings(engine::BindingList& out) const override;
 };
 
+// On the mission HUD: a mark on the Loot tab while selling the loot in stock would pay for an
+// upgrade the Bitcoin alone cannot, so unsold loot is not forgotten.
+class LootTabMark : public engine::Component {
+  public:
+    engine::GameObject* mark = nullptr;
+
+    void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
+    // The check itself, on the record as it stands.
+    static bool LootWouldPay();
+};
+
 // In the mission: when the tower falls, an explosion at the tower on engine time (it plays
 // on behind the recap while the game clock stands still).
 class TowerFall : public engine::Component {

@@ -336,6 +336,43 @@ TEST_F(MissionLooks, AnUnaffordableUpgradeLooksUnavailableAndTheRowPreviewsTheNe
 
 namespace {
 
+// Unsold loot that would pay for an upgrade the Bitcoin alone cannot: a mark on the Loot tab,
+// gone once the loot is sold (or the Bitcoin alone would do).
+TEST_F(MissionLooks, TheLootTabIsMarkedWhileItsStockWouldPayForAnUpgrade) {
+    StartMission();
+    StopDirector();
+    int32_t& bitcoin = tower().Currencies[Index(Currency::Bitcoin)];
+    int32_t& emails = tower().Loots[size_t(Index(Loot::Emails))];
+    const int price = StatsHelper::Instance->GetPrice(0);
+    const int unit = StatsHelper::Instance->GetLootPricePerUnit(Loot::Emails);
+    struct Case {
+        int32_t bitcoin, emails;
+        bool marked;
+    };
+    const Case cases[] = {
+        {0, 0, false},                 // nothing to sell
+        {price - unit, 1, true},       // one email makes up the price
+        {price - unit - 1, 1, false},  // one short
+        {price, 5, false},             // the Bitcoin alone pays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bitcoin) + " Bitcoin, " + std::to_string(c.emails));
+        bitcoin = c.bitcoin;
+        emails = c.emails;
+        engine.Step();
+        EXPECT_EQ(Shown("SellMark"), c.marked);
+    }
+    bitcoin = price - unit;
+    emails = 1;
+    engine.Step();
+    ASSERT_TRUE(Shown("SellMark"));
+    ASSERT_TRUE(driver.ClickButton("Loot"));
+    ASSERT_TRUE(driver.Click(world().Find("LootRow_Emails")->FindChild("SellButton")));
+    engine.Step();
+    EXPECT_EQ(emails, 0);
+    EXPECT_FALSE(Shown("SellMark"));
+}
+
 // The next-level labels say what the next level gives now: while the morale boost runs, with
 // the boost; once it ends, without.
 TEST_F(MissionLooks, TheNextLevelLabelsFollowABoost) {
