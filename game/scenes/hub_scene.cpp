@@ -35,6 +35,7 @@
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/row_looks.h"
+#include "game/ui/wide_view.h"
 
 namespace scenes {
 
@@ -323,6 +324,7 @@ void BuildHub(engine::Engine& engine) {
     const SceneFrame frame = BuildSceneFrame(world, v::kOverviewPosition, v::kOverviewLookAt);
     GameObject& uiRoot = *frame.uiRoot;
     if (auto* camera = frame.camera->GetComponent<engine::Camera>()) camera->clearColor = v::kSky;
+    frame.camera->AddComponent<WideView>();  // an upright phone still sees every station
 
     GameObject& overview = world.CreateObject("OverviewWaypoint");
     overview.transform.localPosition = frame.camera->transform.localPosition;
