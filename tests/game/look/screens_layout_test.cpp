@@ -61,10 +61,11 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
         engine->Step();
         looktest::LayoutRules rules;
         rules.deviceScale = GetParam().scale;
-        if (GetParam().scale > 1) {
-            rules.minControl = 44;
-            rules.minText = 12;
-        }
+        // No text below 12 logical pixels where a window is of a usual size; on a touch screen
+        // no control below 44 either.
+        const Vec2 logical = GetParam().logical;
+        if (std::min(logical.x, logical.y) >= 720 || GetParam().scale > 1) rules.minText = 12;
+        if (GetParam().scale > 1) rules.minControl = 44;
         pictures = std::make_unique<looktest::ScreenPictures>(GetParam().pixels(), rules);
     }
     void TearDown() override {
