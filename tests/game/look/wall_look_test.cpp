@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,12 @@ TEST(WallLook, TwentyEnemiesAtTheTowerReadOneByOneAt720p) {
         }
         looktest::ScreenPictures pictures(size);
         pictures.Check(world, engine.ui(), "mission-wall");
+        // The same moment at each quality level, for a person to compare.
+        if (std::getenv("FD_PICTURES_DIR"))
+            for (int q = 0; q <= 5; ++q) {
+                world.SetQualityLevel(q);
+                pictures.Check(world, engine.ui(), "mission-wall-q" + std::to_string(q));
+            }
     }
     engine::Log::SetQuiet(false);
     GamesService::SetInstance(nullptr);
