@@ -208,7 +208,7 @@ void BuildLootMenu(World& world, const Menu& menu) {
                                           "Down\n10 \u2192 20", look::kButton, 20);
         // The sale pays Bitcoin: its mark beside the caption, so "x300" is not read as items.
         MakeImage(world, sell.gameObject(), "BitcoinMark",
-                  Corner({0, 0.5f}, {0, 0.5f}, {30, 30}, {12, -12}), kWhite, "bitcoin")
+                  Corner({0, 0.5f}, {0, 0.5f}, {28, 28}, {34, -12}), kWhite, "bitcoin")
             .raycastTarget = false;
         const auto stockLook = [&](engine::Button& button, int need) {
             LootStockLook& look = row.AddComponent<LootStockLook>();
