@@ -106,9 +106,11 @@ TEST_P(MissionFraming, TheRangeRingFitsTheFreePartAndThingsReadLargeEnough) {
     EXPECT_GE(smallest, 24) << "smallest enemy across, in pixels";
 }
 
+// Phones (390x844 and 844x390 at a device scale of 3) and a tablet (820x1180 at 2) in pixels.
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionFraming,
                          ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 600),
-                                           Vec2(3840, 2160), Vec2(600, 900)),
+                                           Vec2(3840, 2160), Vec2(600, 900), Vec2(1170, 2532),
+                                           Vec2(2532, 1170), Vec2(1640, 2360)),
                          [](const auto& info) {
                              return std::to_string(int(info.param.x)) + "x" +
                                     std::to_string(int(info.param.y));
