@@ -96,9 +96,18 @@ int WallCrowd::Take(engine::Vec3 end) {
     end.y = 0;
     const float r = glm::length(end);
     if (std::abs(r - radius_) > 1e-3f) {
-        // The ring moved (the tower grew): only a crowd of nobody can be laid out again.
-        if (taken() > 0) return -1;
-        Lay(r);
+        if (taken() == 0) {
+            Lay(r);
+        } else {
+            // The tower grew under a crowd: every ring moves out as far, its places kept.
+            const float grow = r - radius_;
+            for (int i = 0; i < count_; ++i) {
+                engine::Vec3& p = places_[size_t(i)];
+                const float at = glm::length(p);
+                if (at > 0) p *= (at + grow) / at;
+            }
+            radius_ = r;
+        }
     }
     int best = -1;
     float bestDistance = 0;

@@ -338,6 +338,32 @@ TEST_F(MissionLooks, AnUnaffordableUpgradeLooksUnavailableAndTheRowPreviewsTheNe
 
 namespace {
 
+// The crowd at the tower: each arrival takes the free place nearest its end point, no two
+// places are close, a freed place is taken again, and a tower that grows moves the rings out.
+TEST_F(MissionLooks, TheWallCrowdGivesEachArrivalAPlaceOfItsOwn) {
+    StartMission();
+    WallCrowd& crowd = *world().FindObjectOfType<WallCrowd>();
+    const Vec3 end(0, 0, 1.3f);
+    const int first = crowd.Take(end);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(glm::length(crowd.PlaceAt(first) - end), crowd.spacing);
+    std::vector<int> places{first};
+    for (int i = 1; i < 40; ++i) places.push_back(crowd.Take(end));
+    const float apart = 0.9f * std::min(crowd.spacing, crowd.rowGap);
+    for (size_t i = 0; i < places.size(); ++i) {
+        ASSERT_GE(places[i], 0);
+        for (size_t j = i + 1; j < places.size(); ++j)
+            EXPECT_GE(glm::length(crowd.PlaceAt(places[i]) - crowd.PlaceAt(places[j])), apart)
+                << i << " and " << j;
+    }
+    EXPECT_EQ(crowd.taken(), 40);
+    crowd.Release(first);
+    EXPECT_EQ(crowd.Take(end), first) << "the nearest place again";
+    const Vec3 before = crowd.PlaceAt(places[5]);
+    ASSERT_GE(crowd.Take({0, 0, 2.3f}), 0) << "a grown tower's arrival";
+    EXPECT_NEAR(glm::length(crowd.PlaceAt(places[5])), glm::length(before) + 1, 1e-4f);
+}
+
 // Unsold loot that would pay for an upgrade the Bitcoin alone cannot: a mark on the Loot tab,
 // gone once the loot is sold (or the Bitcoin alone would do).
 TEST_F(MissionLooks, TheLootTabIsMarkedWhileItsStockWouldPayForAnUpgrade) {
