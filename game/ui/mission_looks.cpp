@@ -170,10 +170,11 @@ void EnemyLook::FollowWallPlace() {
         LeaveWallPlace();
         return;
     }
-    if (place_ < 0 && crowd_) place_ = crowd_->Take(enemy->endPos());
+    WallCrowd* crowd = crowd_.get();
+    if (place_ < 0 && crowd) place_ = crowd->Take(enemy->endPos());
     engine::Vec3 target(0);
-    if (place_ >= 0) {
-        target = crowd_->PlaceAt(place_) - enemy->endPos();
+    if (place_ >= 0 && crowd) {
+        target = crowd->PlaceAt(place_) - enemy->endPos();
         target.y = 0;
     }
     const float k = std::min(1.0f, VornTime::DeltaTime() * wallSlide);
@@ -188,7 +189,7 @@ void EnemyLook::FollowWallPlace() {
 }
 
 void EnemyLook::LeaveWallPlace() {
-    if (place_ >= 0 && crowd_) crowd_->Release(place_);
+    if (WallCrowd* crowd = crowd_.get(); place_ >= 0 && crowd) crowd->Release(place_);
     place_ = -1;
     if (wallOffset_ == engine::Vec3(0)) return;
     wallOffset_ = engine::Vec3(0);

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -116,7 +117,7 @@ class EnemyLook : public engine::Component {
     engine::Vec3 bodyRest_{0, 0, 0};
     engine::Vec3 barRest_{0, 0, 0};
     engine::Vec3 wallOffset_{0, 0, 0};  // world units, from the end point to the drawn place
-    WallCrowd* crowd_ = nullptr;
+    engine::Ref<WallCrowd> crowd_;      // a handle: the crowd may go first when the scene ends
     int place_ = -1;
     uint32_t launch_ = 0;
     float max_ = 0;

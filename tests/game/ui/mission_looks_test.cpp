@@ -450,14 +450,14 @@ TEST_F(MissionLooks, AnAbilityThePlayerCannotPayForLooksUnavailable) {
     engine.Step();
     EXPECT_GT(button.GetComponent<engine::Image>()->color.g, dimmed.g);
     EXPECT_NE(price.color, red);
-    // A video costs nothing: never dimmed; the mine is again.
+    // A video costs nothing, but with no advert service here none can be shown: dimmed too.
     bitcoin = 0;
     engine.Step();
     EXPECT_EQ(button.GetComponent<engine::Image>()->color, dimmed);
-    EXPECT_TRUE(world()
-                    .Find("AbilityRow_RewardedAdBitcoin")
-                    ->GetComponent<AbilityAffordLook>()
-                    ->affordable());
+    EXPECT_FALSE(world()
+                     .Find("AbilityRow_RewardedAdBitcoin")
+                     ->GetComponent<AbilityAffordLook>()
+                     ->affordable());
 }
 
 }  // namespace
