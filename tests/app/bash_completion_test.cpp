@@ -46,7 +46,7 @@ TEST(BashCompletionTest, OffersTheValuesOfEachFlag) {
         {"--screenshot a.png --scene ''", "Menu Hub Game"},
         {"--scene M", "Menu"},
         {"--seed ''", ""},
-        {"--sc", "--scene --screenshot"},
+        {"--sc", "--scale --scene --screenshot"},
         {"--simulate --max", "--max-steps"},
     };
     for (const Case& c : cases) EXPECT_EQ(Complete(c.words), c.offers) << c.words;
