@@ -79,6 +79,7 @@ void CameraShake::Update() {
 void WallCrowd::Lay(float radius) {
     radius_ = radius;
     count_ = 0;
+    takenCount_ = 0;
     taken_.fill(false);
     // Rings outwards from the one the enemies stop on, each as full as its length allows;
     // every second ring turned half a place, so the rows do not hide each other.
@@ -93,10 +94,12 @@ void WallCrowd::Lay(float radius) {
 }
 
 int WallCrowd::Take(engine::Vec3 end) {
+    // A full crowd answers at once: a crowd of thousands asks every step.
+    if (count_ > 0 && takenCount_ >= count_) return -1;
     end.y = 0;
     const float r = glm::length(end);
     if (std::abs(r - radius_) > 1e-3f) {
-        if (taken() == 0) {
+        if (takenCount_ == 0) {
             Lay(r);
         } else {
             // The tower grew under a crowd: every ring moves out as far, its places kept.
@@ -120,12 +123,17 @@ int WallCrowd::Take(engine::Vec3 end) {
             bestDistance = distance;
         }
     }
-    if (best >= 0) taken_[size_t(best)] = true;
+    if (best >= 0) {
+        taken_[size_t(best)] = true;
+        ++takenCount_;
+    }
     return best;
 }
 
 void WallCrowd::Release(int place) {
-    if (place >= 0 && place < count_) taken_[size_t(place)] = false;
+    if (place < 0 || place >= count_ || !taken_[size_t(place)]) return;
+    taken_[size_t(place)] = false;
+    --takenCount_;
 }
 
 engine::Vec3 WallCrowd::PlaceAt(int place) const {
@@ -133,7 +141,7 @@ engine::Vec3 WallCrowd::PlaceAt(int place) const {
 }
 
 int WallCrowd::taken() const {
-    return int(std::count(taken_.begin(), taken_.begin() + count_, true));
+    return takenCount_;
 }
 
 void EnemyLook::Awake() {

@@ -75,13 +75,14 @@ class WallCrowd : public engine::Component {
     int Take(engine::Vec3 end);
     void Release(int place);
     engine::Vec3 PlaceAt(int place) const;  // world position on the ground
-    int taken() const;
+    int taken() const;                      // places taken now
 
   private:
     void Lay(float radius);
     std::array<engine::Vec3, kMaxPlaces> places_{};
     std::array<bool, kMaxPlaces> taken_{};
     int count_ = 0;
+    int takenCount_ = 0;
     float radius_ = -1;
 };
 

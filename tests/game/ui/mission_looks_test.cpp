@@ -362,6 +362,13 @@ TEST_F(MissionLooks, TheWallCrowdGivesEachArrivalAPlaceOfItsOwn) {
     const Vec3 before = crowd.PlaceAt(places[5]);
     ASSERT_GE(crowd.Take({0, 0, 2.3f}), 0) << "a grown tower's arrival";
     EXPECT_NEAR(glm::length(crowd.PlaceAt(places[5])), glm::length(before) + 1, 1e-4f);
+    // A full crowd has no place for more until one leaves.
+    while (crowd.taken() < WallCrowd::kMaxPlaces) ASSERT_GE(crowd.Take(end), 0);
+    EXPECT_EQ(crowd.Take(end), -1);
+    crowd.Release(places[7]);
+    crowd.Release(places[7]);  // twice is harmless
+    EXPECT_EQ(crowd.taken(), WallCrowd::kMaxPlaces - 1);
+    EXPECT_EQ(crowd.Take(end), places[7]);
 }
 
 // Unsold loot that would pay for an upgrade the Bitcoin alone cannot: a mark on the Loot tab,
