@@ -149,6 +149,12 @@ const OptionSpec kOptions[] = {
          return x != std::string::npos && ParseNumber<int>(v.substr(0, x), o.shotWidth, 16, 8192) &&
                 ParseNumber<int>(v.substr(x + 1), o.shotHeight, 16, 8192);
      }},
+    {"--scale", "S", kScreenshot,
+     "device scale: --size in logical pixels, drawn S times as large (a phone's 3; default 1)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "a number from 1 to 4";
+         return ParseNumber<float>(v, o.shotScale, 1.0f, 4.0f);
+     }},
     {"--steps", "N", kScreenshot, "steps to play before the picture (default 120)",
      [](Options& o, const std::string& v, std::string& want) {
          want = "0 to 1000000";

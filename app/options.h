@@ -35,6 +35,7 @@ struct Options {
     // --screenshot: picture size in pixels and steps played before it
     int shotWidth = 1280;
     int shotHeight = 720;
+    float shotScale = 1;  // --scale: screen pixels per logical pixel; --size is logical
     int shotSteps = 120;
     // --simulate
     int missions = 1;

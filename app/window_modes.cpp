@@ -1,6 +1,7 @@
 // Window modes: the SDL backend when the build has it, headless otherwise.
 #include "app/window_modes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -96,8 +97,14 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
     offscreen.offscreen = true;
     offscreen.audio = false;
     if (!dataDir.empty()) offscreen.cacheDir = dataDir + "/cache";
-    offscreen.width = options.shotWidth;
-    offscreen.height = options.shotHeight;
+    // A device scale draws the logical size that many times as large, as the device would.
+    offscreen.width = int(std::lround(double(options.shotWidth) * options.shotScale));
+    offscreen.height = int(std::lround(double(options.shotHeight) * options.shotScale));
+    offscreen.deviceScale = options.shotScale;
+    if (offscreen.width > 8192 || offscreen.height > 8192) {
+        std::fprintf(stderr, "firewall-defence: --size times --scale is over 8192 pixels\n");
+        return 2;
+    }
     std::string error;
     if (!platform.Open(offscreen, &error)) {
         std::fprintf(stderr, "firewall-defence: cannot render offscreen (%s)\n", error.c_str());

@@ -25,6 +25,7 @@ Engine::Engine(Platform& platform, uint64_t seed) : platform_(platform) {
     world_->SetService<Engine>(this);
     world_->SetService<Input>(&input_);
     input_.screenSize = platform_.ScreenSize();
+    input_.deviceScale = platform_.DeviceScale();
     render_->SetScreenSize(input_.screenSize);
 }
 
@@ -185,6 +186,7 @@ void Engine::ReadInput() {
     for (bool& k : input_.keysPressed) k = false;
     input_.focusKeyPressed = false;
     input_.screenSize = platform_.ScreenSize();
+    input_.deviceScale = platform_.DeviceScale();
     ui_->SetScreenSize(input_.screenSize);
     render_->SetScreenSize(input_.screenSize);
 

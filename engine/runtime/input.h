@@ -39,6 +39,7 @@ struct Input {
     bool pressOverUi = false;
     bool releaseOverUi = false;
     Vec2 screenSize{1920, 1080};
+    float deviceScale = 1;  // screen pixels per logical pixel
 
     bool keysHeld[32] = {};
     bool keysPressed[32] = {};

@@ -28,6 +28,9 @@ class Platform {
 
     // Window: size in pixels of the drawable area.
     virtual Vec2 ScreenSize() const = 0;
+    // Screen pixels per logical pixel (a phone's 3, a HiDPI desktop's 2): what sizes a person
+    // reads and presses are measured in.
+    virtual float DeviceScale() const { return 1; }
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool Fullscreen() const = 0;
 

@@ -126,6 +126,11 @@ void BuildHitpointBar(engine::World& world, GameObject& hud, HudParts& ui) {
     MakeLabel(world, hud, "FirewallCaption",
               Corner({0, 1}, {0.5f, 1}, {400, 34}, {v::kTopCentre, -v::kTopRow}), "Firewall",
               v::kCaptionFont, v::kCaption);
+    MakeImage(world, hud, "HitpointTrack",
+              Corner({0, 1}, {0.5f, 1}, v::kHitpointBarSize + Vec2(2, 2) * v::kHitpointTrackLine,
+                     {v::kTopCentre, -v::kTopRow - 36 + v::kHitpointTrackLine}),
+              v::kHitpointTrack)
+        .raycastTarget = false;
     GameObject& frame =
         MakeImage(world, hud, "HitpointFrame",
                   Corner({0, 1}, {0.5f, 1}, v::kHitpointBarSize, {v::kTopCentre, -v::kTopRow - 36}),
@@ -240,6 +245,15 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
         ui.tabMarks.push_back(&mark.gameObject());
         ui.panels.push_back(
             &MakeImage(world, area, panelNames[i], Fill(), v::kPanelBackground).gameObject());
+        if (i == 1) {
+            // Unsold loot that would pay for an upgrade: a dot in the tab's corner.
+            engine::Image& dot =
+                MakeImage(world, tab.gameObject(), "SellMark",
+                          Corner({1, 1}, {1, 1}, {26, 26}, {-8, -8}), v::kTitle, "star");
+            dot.raycastTarget = false;
+            dot.gameObject().SetActive(false);
+            tabs.AddComponent<LootTabMark>().mark = &dot.gameObject();
+        }
     }
     for (int s = 0; s < kStatCount; ++s)
         out.statRows[size_t(s)] = &BuildStatRow(world, *ui.panels[0], Stat(s));
@@ -346,6 +360,8 @@ void BuildRecapPanel(engine::World& world, GameObject& hud, GameHud& out) {
     summary.best = &MakeLabel(world, dialog, "RecapBest", At({0.5f, 1}, {600, 60}, {0, -395}),
                               "New best!", 44, v::kNewBest);
     summary.best->gameObject().SetActive(false);
+    summary.checkpoint = &MakeLabel(world, dialog, "RecapCheckpoint",
+                                    At({0.5f, 1}, {880, 60}, {0, -462}), "", 26, v::kCaption);
     engine::Button& back =
         MakeButton(world, dialog, "BackToHubButton", At({0.5f, 0}, {400, 100}, {0, 80}),
                    "Back to Hub", v::kButton);
@@ -393,6 +409,9 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     BuildLeavePanel(world, hud, out);
     BuildRecapPanel(world, hud, out);
     hints.covers = {out.optionMenu, out.recapMenu};
+    // Notices go at the bottom of the field, over everything but never over the HUD.
+    MakeRect(world, hud, "NoticeArea",
+             {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-v::kSidebarWidth, -v::kFieldTop}});
 
     GameObject& origin = world.CreateObject("HitEffectOrigin");
     origin.transform.localPosition = v::kHitEffectOrigin;

@@ -26,7 +26,10 @@ inline const engine::Color kHitpointHealthy = engine::Color::FromBytes(64, 220, 
 inline const engine::Color kHitpointDieing = engine::Color::FromBytes(230, 40, 40);
 inline const engine::Color kFirewallNormal{1, 1, 1, 1};
 inline const engine::Color kFirewallGameOver{1, 0.25f, 0.25f, 1};
-inline const engine::Color kHitpointFrame = engine::Color::FromBytes(16, 20, 30, 220);
+inline const engine::Color kHitpointFrame = engine::Color::FromBytes(16, 20, 30);
+// The bar's whole track is outlined, so a short fill still reads against its length.
+inline const engine::Color kHitpointTrack = engine::Color::FromBytes(120, 140, 170);
+inline constexpr float kHitpointTrackLine = 3;
 inline constexpr engine::Vec2 kHitpointBarSize{600, 56};
 
 // Time controls, in the order of the time panel's children.
@@ -74,7 +77,8 @@ inline constexpr float kTopRow = 72;
 inline constexpr float kSidebarWidth = 750;
 inline constexpr float kFieldTop = 250;
 inline const engine::Color kSidebar = engine::Color::FromBytes(12, 16, 26);
-inline const engine::Color kTopBand = engine::Color::FromBytes(12, 16, 26, 235);
+// Opaque: no enemy shows through the band's edge.
+inline const engine::Color kTopBand = engine::Color::FromBytes(12, 16, 26);
 // The centre of the top row's middle block (bar, wave and incoming), from the left edge.
 inline constexpr float kTopCentre = 845;
 

@@ -81,6 +81,10 @@ void RangeAndTower(engine::World& world) {
     g.glow = v::kTowerGlow;
     g.flash = v::kTowerFlash;
 
+    WallCrowd& crowd = world.CreateObject("WallCrowd").AddComponent<WallCrowd>();
+    crowd.spacing = v::kWallSpacing;
+    crowd.rowGap = v::kWallRowGap;
+
     engine::GameObject& fall = world.CreateObject("TowerFall");
     fall.transform.localPosition = {0, 1, 0};
     engine::EmitterSettings s;
@@ -154,6 +158,7 @@ void EnemyExtras(engine::GameObject& enemy, engine::GameObject& body, const v::E
     look.body = &body;
     look.bar = &bar;
     look.fill = &fill;
+    look.minDrawnWidth = v::kEnemyMinDrawnWidth;
 }
 
 void Impact(engine::GameObject& o) {

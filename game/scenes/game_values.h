@@ -121,6 +121,11 @@ inline const engine::Vec4 kPadMarkColour{0.35f, 0.75f, 1, 1};
 inline constexpr float kHealthBarScale = 0.02f;
 inline const engine::Vec2 kHealthBarSize{80, 12};
 inline constexpr float kHealthBarLift = 0.35f;  // world units above the body's top
+// The drawn crowd at the tower: places this far apart, rings this far apart (world units).
+inline constexpr float kWallSpacing = 2.2f;
+inline constexpr float kWallRowGap = 1.9f;
+// No body is drawn narrower than this (world units), so the smallest kind reads at 720p.
+inline constexpr float kEnemyMinDrawnWidth = 1.1f;
 inline const engine::Color kHealthBarBack{0.05f, 0.05f, 0.08f, 0.85f};
 inline const engine::Color kHealthBarFill{0.95f, 0.25f, 0.2f, 1};
 

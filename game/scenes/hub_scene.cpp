@@ -35,6 +35,7 @@
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/row_looks.h"
+#include "game/ui/wide_view.h"
 
 namespace scenes {
 
@@ -106,6 +107,10 @@ void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub) {
         MakeButton(world, root, "ResetWaveButton", Corner({1, 1}, {1, 1}, {280, 80}, {-40, -190}),
                    "Reset Wave", look::kSellButton, look::kRowFont);
     reset.AddListener([&hub] { hub.OnResetWaveButton(); });
+    ResetWaveLook& resetLook = root.AddComponent<ResetWaveLook>();
+    resetLook.button = reset.GetComponent<engine::Image>();
+    resetLook.price = reset.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+    resetLook.priceShort = v::kDimCaption;
     MakeLabel(world, root, "ResetNote", RowAt(290, 40, 40),
               "Resetting starts your next missions from wave 0 and pays a tenth of the wave.", 22,
               look::kCaption, engine::TextAlign::Left);
@@ -143,9 +148,17 @@ void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console)
         engine::Image& icon = MakeImage(world, row, "Icon", InRow(16, 56, 56), kWhite,
                                         std::string(v::kStatIcons[size_t(s)]));
         icon.raycastTarget = false;
-        MakeLabel(world, row, "Name", InRow(90, 300), name, 32, kWhite, engine::TextAlign::Left);
-        engine::Text& level = MakeLabel(world, row, "Level", InRow(400, 170), "Lv. 0",
+        MakeLabel(world, row, "Name", InRow(90, 230), name, 32, kWhite, engine::TextAlign::Left);
+        engine::Text& level = MakeLabel(world, row, "Level", InRow(330, 130), "Lv. 0",
                                         look::kRowFont, look::kCaption, engine::TextAlign::Left);
+        // The value now and the next level's, as the mission's rows show them.
+        StatPreview& preview = row.AddComponent<StatPreview>();
+        preview.stat = Stat(s);
+        preview.current =
+            &MakeLabel(world, row, "Value", Corner({0, 1}, {0, 1}, {190, 40}, {470, -2}), "",
+                       look::kRowFont, kWhite, engine::TextAlign::Left);
+        preview.next = &MakeLabel(world, row, "Next", Corner({0, 0}, {0, 0}, {190, 30}, {470, 2}),
+                                  "", look::kBlurbFont, look::kNextValue, engine::TextAlign::Left);
         engine::Button& buy = MakeButton(world, row, "LevelUpButton", FromRight(12, 260, 60), "",
                                          look::kBuyButton, look::kRowFont);
         TowerStatContainer& c = row.AddComponent<TowerStatContainer>();
@@ -193,6 +206,21 @@ void BuildLootMenu(World& world, const Menu& menu) {
                                           "Sell\nx0", look::kSellButton, 22);
         engine::Button& down = MakeButton(world, row, "ConvertDownButton", FromRight(360, 120, 58),
                                           "Down\n10 \u2192 20", look::kButton, 20);
+        // The sale pays Bitcoin: its mark beside the caption, so "x300" is not read as items.
+        MakeImage(world, sell.gameObject(), "BitcoinMark",
+                  Corner({0, 0.5f}, {0, 0.5f}, {28, 28}, {34, -12}), kWhite, "bitcoin")
+            .raycastTarget = false;
+        const auto stockLook = [&](engine::Button& button, int need) {
+            LootStockLook& look = row.AddComponent<LootStockLook>();
+            look.loot = Loot(l);
+            look.need = need;
+            look.button = button.GetComponent<engine::Image>();
+            look.price = button.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+            look.priceShort = v::kDimCaption;
+        };
+        stockLook(sell, 1);
+        stockLook(down, LootMenuContainer::CONVERT_COST);
+        stockLook(up, LootMenuContainer::CONVERT_COST);
         LootMenuContainer& c = row.AddComponent<LootMenuContainer>();
         c.loot = Loot(l);
         c.lootAmount = &amount;
@@ -296,6 +324,7 @@ void BuildHub(engine::Engine& engine) {
     const SceneFrame frame = BuildSceneFrame(world, v::kOverviewPosition, v::kOverviewLookAt);
     GameObject& uiRoot = *frame.uiRoot;
     if (auto* camera = frame.camera->GetComponent<engine::Camera>()) camera->clearColor = v::kSky;
+    frame.camera->AddComponent<WideView>();  // an upright phone still sees every station
 
     GameObject& overview = world.CreateObject("OverviewWaypoint");
     overview.transform.localPosition = frame.camera->transform.localPosition;

@@ -128,8 +128,8 @@ inline constexpr float kResearchRowHeight = 96;
 inline constexpr float kAbilityRowHeight = 150;  // an ability row and its gap
 
 // Icons of the stats, in Stat order (symbols the renderer knows).
-inline constexpr std::array<std::string_view, 8> kStatIcons{"attack", "range", "speed", "firewall",
-                                                            "regen",  "crit",  "crit",  "luck"};
+inline constexpr std::array<std::string_view, 8> kStatIcons{
+    "attack", "range", "speed", "firewall", "regen", "crit", "critdamage", "luck"};
 
 // The four ways into a mission, in the order of the buttons.
 inline constexpr std::array<std::string_view, 4> kDifficultyButtons{"Easy", "Medium", "Hard",
@@ -145,5 +145,8 @@ inline const engine::Color kInsane = engine::Color::FromBytes(220, 60, 60);
 inline constexpr engine::Vec2 kBackButtonSize{260, 90};
 inline constexpr engine::Vec2 kLinkButtonSize{210, 70};
 inline const engine::Color kLinkButton = engine::Color::FromBytes(60, 80, 120);
+
+// The caption of a press that would do nothing now (no stock, nothing to reset).
+inline const engine::Color kDimCaption = engine::Color::FromBytes(170, 180, 190);
 
 }  // namespace hub_values

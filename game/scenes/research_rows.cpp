@@ -13,6 +13,7 @@
 #include "game/economy/stats_helper.h"
 #include "game/scenes/game_hud_values.h"
 #include "game/scenes/widgets.h"
+#include "game/ui/row_looks.h"
 
 namespace scenes {
 
@@ -32,6 +33,8 @@ constexpr float kCostFont = 22;
 constexpr Vec2 kIconSize{56, 56};
 constexpr Vec2 kCostIconSize{24, 24};
 const engine::Color kShortOfCost = engine::Color::FromBytes(255, 110, 100);
+// A start that cannot be paid: a dim caption on a dimmed button.
+const engine::Color kDimCaption = engine::Color::FromBytes(170, 180, 190);
 
 // Columns, as fractions of the row's width, drawn for the hub's 940-unit menu: wider menus
 // spread them out, the fonts stay.
@@ -82,6 +85,10 @@ void BuildRow(engine::World& world, GameObject& parent, Research research) {
         .raycastTarget = false;
     MakeLabel(world, row, "Title", Box(kTextLeft, kTimeLeft, 0.45f, 1), std::string(look.title),
               kTitleFont, {1, 1, 1, 1}, TextAlign::Left);
+    // A dark chip under the time, so the grey of a running research's time left still reads.
+    MakeImage(world, row, "TimeBack", Box(kTimeLeft, kBarLeft, 0.05f, 0.5f, {2, 4}),
+              v::kHitpointFrame)
+        .raycastTarget = false;
     MakeLabel(world, row, "Time", Box(kTimeLeft, kBarLeft, 0.05f, 0.5f), "", kTimeFont,
               {1, 1, 1, 1}, TextAlign::Left);
     MakeLabel(world, row, "Effect", Box(kTextLeft, kTimeLeft, 0, 0.5f), EffectLine(look),
@@ -101,8 +108,18 @@ void BuildRow(engine::World& world, GameObject& parent, Research research) {
     // Drawn over the bar as a sibling, so the fill's scale never squeezes the number.
     MakeLabel(world, frame, "Percentage", Fill(), "0%", kSmallFont);
 
-    MakeButton(world, row, "StartButton", Box(kButtonLeft, 1, 0.18f, 0.82f, {10, 0}), "Start",
-               v::kBuyButton, kButtonFont);
+    engine::Button& start =
+        MakeButton(world, row, "StartButton", Box(kButtonLeft, 1, 0.18f, 0.82f, {10, 0}), "Start",
+                   v::kBuyButton, kButtonFont);
+    ResearchAffordLook& afford = row.AddComponent<ResearchAffordLook>();
+    afford.research = research;
+    afford.button = start.GetComponent<engine::Image>();
+    afford.price = start.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+    afford.priceShort = kDimCaption;
+    ResearchBarLook& barLook = row.AddComponent<ResearchBarLook>();
+    barLook.frame = frame.GetComponent<engine::RectTransform>();
+    barLook.percentage = frame.FindChild("Percentage")->GetComponent<engine::Text>();
+    barLook.caption = row.FindChild("ProgressCaption");
 
     const ResearchInfo info = ResearchManager::Instance
                                   ? ResearchManager::Instance->GetResearchInfo(research)

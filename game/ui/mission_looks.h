@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -61,6 +62,30 @@ class CameraShake : public engine::Component {
     double startedAt_ = -1e9;
 };
 
+// In the mission: where the enemies that reached the tower are drawn. They all stop on one
+// small ring, so each takes the free place nearest its own end point on rings round the
+// tower, and its body and bar are drawn there; the enemy itself stays where it stopped.
+class WallCrowd : public engine::Component {
+  public:
+    static constexpr int kMaxPlaces = 96;
+    float spacing = 1.35f;  // world units between neighbours on a ring
+    float rowGap = 1.3f;    // world units between the rings
+
+    // The place nearest `end` (a point on the innermost ring), or -1 when all are taken.
+    int Take(engine::Vec3 end);
+    void Release(int place);
+    engine::Vec3 PlaceAt(int place) const;  // world position on the ground
+    int taken() const;                      // places taken now
+
+  private:
+    void Lay(float radius);
+    std::array<engine::Vec3, kMaxPlaces> places_{};
+    std::array<bool, kMaxPlaces> taken_{};
+    int count_ = 0;
+    int takenCount_ = 0;
+    float radius_ = -1;
+};
+
 // On an enemy: a little walk (bob and sway of the body) and the health bar above it, shown
 // only while the enemy is hurt.
 class EnemyLook : public engine::Component {
@@ -72,14 +97,29 @@ class EnemyLook : public engine::Component {
     float bobHeight = 0.08f;            // world units, at the body's scale 1
     float stepsPerSecond = 3;
     float swayDegrees = 6;
+    // Drawn at least this wide (world units): a small kind stays readable from the camera.
+    // Only the body is scaled; the collider stays as the template sets it.
+    float minDrawnWidth = 0;
+    float wallSlide = 6;  // how fast the body slides to its place at the wall, per second
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void ListBindings(engine::BindingList& out) const override;
     float maxHitpoint() const { return max_; }
+    int wallPlace() const { return place_; }
 
   private:
+    void KeepDrawnSize();
+    void FollowWallPlace();
+    void LeaveWallPlace();
+
     engine::Vec3 bodyRest_{0, 0, 0};
+    engine::Vec3 barRest_{0, 0, 0};
+    engine::Vec3 wallOffset_{0, 0, 0};  // world units, from the end point to the drawn place
+    engine::Ref<WallCrowd> crowd_;      // a handle: the crowd may go first when the scene ends
+    int place_ = -1;
     uint32_t launch_ = 0;
     float max_ = 0;
     float phase_ = 0;
@@ -120,6 +160,18 @@ class HudMarks : public engine::Component {
     void ListBindings(engine::BindingList& out) const override;
 };
 
+// On the mission HUD: a mark on the Loot tab while selling the loot in stock would pay for an
+// upgrade the Bitcoin alone cannot, so unsold loot is not forgotten.
+class LootTabMark : public engine::Component {
+  public:
+    engine::GameObject* mark = nullptr;
+
+    void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
+    // The check itself, on the record as it stands.
+    static bool LootWouldPay();
+};
+
 // In the mission: when the tower falls, an explosion at the tower on engine time (it plays
 // on behind the recap while the game clock stands still).
 class TowerFall : public engine::Component {
@@ -142,6 +194,8 @@ class RecapSummary : public engine::Component {
     engine::Text* loot = nullptr;
     engine::Text* kills = nullptr;
     engine::Text* best = nullptr;  // "New best!", hidden otherwise
+    // Where the next mission starts and why: every tenth wave reached is a checkpoint.
+    engine::Text* checkpoint = nullptr;
 
     void OnEnable() override {
         filled_ = false;

@@ -5,10 +5,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "game/economy/abilities.h"
 #include "game/economy/ability_manager.h"
+#include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
 #include "game/progress/the_tower.h"
+#include "game/services/advert_service.h"
 
 namespace {
 int Level(Stat stat) {
@@ -51,12 +54,19 @@ void StatPreview::Update() {
     const StatsHelper* stats = StatsHelper::Instance;
     if (!next || !stats) return;
     const int level = Level(stat);
-    if (level == shownLevel_) return;
+    // The next level's value as it would be now: a boost that starts or ends changes it too.
+    const bool top = level >= stats->GetStatMaxLevel(stat);
+    const float value = top ? 0.0f : stats->GetStatValue(stat, level + 1);
+    const float now = current ? stats->GetStatValue(stat, level) : 0.0f;
+    if (level == shownLevel_ && value == shownValue_ && now == shownCurrent_) return;
     shownLevel_ = level;
-    if (level >= stats->GetStatMaxLevel(stat))
+    shownValue_ = value;
+    shownCurrent_ = now;
+    if (current) current->text = StatsHelper::ToReadable(now);
+    if (top)
         next->text.clear();
     else
-        next->text = "\u2192 " + StatsHelper::ToReadable(stats->GetStatValue(stat, level + 1));
+        next->text = "\u2192 " + StatsHelper::ToReadable(value);
 }
 
 void LootUnitPrice::Update() {
@@ -84,9 +94,57 @@ void AbilityAffordLook::Update() {
         AbilityManager::Instance ? AbilityManager::Instance->Get(ability) : nullptr;
     if (!tower || !a) return;
     const size_t c = size_t(Index(a->currency));
-    const bool can =
-        a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
+    bool can = a->cost <= 0 || (c < tower->Currencies.size() && tower->Currencies[c] >= a->cost);
+    if (ability == Ability::RewardedAdBitcoin || ability == Ability::RewardedAdEthereum) {
+        const AdvertService* ads = AdvertService::Instance();
+        can = can && ads && ads->IsReady();
+    }
     Show(can);
+}
+
+void ResearchAffordLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const ResearchManager* manager = ResearchManager::Instance;
+    const size_t r = size_t(Index(research));
+    if (!tower || !manager || r >= tower->ResearchTime.size()) return;
+    if (tower->ResearchTime[r] != 0) {
+        Show(true);
+        return;
+    }
+    const ResearchInfo info = manager->GetResearchInfo(research);
+    const auto held = [&](auto& list, int i) {
+        return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0;
+    };
+    const bool can = held(tower->Currencies, Index(Currency::Bitcoin)) >= info.bitcoinCost &&
+                     held(tower->Currencies, Index(Currency::Ethereum)) >= info.ethereumCost &&
+                     held(tower->Loots, Index(info.loot)) >= info.lootCost;
+    Show(can);
+}
+
+void LootStockLook::Update() {
+    const TheTower* tower = TheTower::Instance;
+    const size_t i = size_t(Index(loot));
+    if (!tower || i >= tower->Loots.size()) return;
+    Show(tower->Loots[i] >= need);
+}
+
+void ResetWaveLook::Update() {
+    if (const TheTower* tower = TheTower::Instance) Show(tower->StartingLevel > 0);
+}
+
+void ResearchBarLook::Update() {
+    if (!percentage || !frame) return;
+    const int two = percentage->text.find('\n') != std::string::npos ? 1 : 0;
+    if (two == shown_) return;
+    shown_ = two;
+    frame->anchorMax.y = two ? highTop : lowTop;
+    if (caption && caption->activeSelf() == bool(two)) caption->SetActive(!two);
+}
+
+void ResearchBarLook::ListBindings(engine::BindingList& out) const {
+    out.Add("percentage", percentage);
+    out.Add("frame", frame);
+    out.Add("caption", caption);
 }
 
 void AffordLook::ListBindings(engine::BindingList& out) const {
@@ -96,6 +154,7 @@ void AffordLook::ListBindings(engine::BindingList& out) const {
 
 void StatPreview::ListBindings(engine::BindingList& out) const {
     out.Add("next", next);
+    out.Add("current", current, engine::BindingList::Need::Optional);
 }
 
 void LootUnitPrice::ListBindings(engine::BindingList& out) const {

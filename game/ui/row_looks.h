@@ -13,6 +13,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -47,17 +48,21 @@ class StatAffordLook : public AffordLook {
     void Update() override;
 };
 
-// On a stat row: "→ value" of the next level beside the row's value label ("" at the top).
+// On a stat row: "→ value" of the next level beside the row's value label ("" at the top),
+// and, where the row has no value label of its own (the hub's), the value now.
 class StatPreview : public engine::Component {
   public:
     Stat stat = Stat::Attack;
     engine::Text* next = nullptr;
+    engine::Text* current = nullptr;  // optional
 
     void Update() override;
     void ListBindings(engine::BindingList& out) const override;
 
   private:
     int shownLevel_ = -1;
+    float shownValue_ = 0;
+    float shownCurrent_ = 0;
 };
 
 // On a vault row: "N Bitcoin each", the kind's unit price, which research can raise.
@@ -85,10 +90,51 @@ class QualityMarks : public engine::Component {
     void ListBindings(engine::BindingList& out) const override;
 };
 
-// On an ability row: the ability's cost in its own currency.
+// On an ability row: the ability's cost in its own currency; a video's "Use" also needs a video
+// the advert service can show now (none offline or before it is ready).
 class AbilityAffordLook : public AffordLook {
   public:
     Ability ability = Ability::BoostMorale;
 
     void Update() override;
+};
+
+// On a research row: its start button while the research has not started and one of its costs
+// is not covered. Once started, the row's own button state shows the run.
+class ResearchAffordLook : public AffordLook {
+  public:
+    Research research = Research::Pwned;
+
+    void Update() override;
+};
+
+// On a vault row, one per button: sell with no stock, a conversion with less than it takes.
+class LootStockLook : public AffordLook {
+  public:
+    Loot loot = Loot::Emails;
+    int need = 1;  // units the press takes at least
+
+    void Update() override;
+};
+
+// On the mission menu: "Reset Wave" at wave 0 pays nothing and resets nothing.
+class ResetWaveLook : public AffordLook {
+  public:
+    void Update() override;
+};
+
+// On a research row: the progress bar grows over its caption while it shows two lines
+// ("100%" and "Researched"), so the text stays inside the bar.
+class ResearchBarLook : public engine::Component {
+  public:
+    engine::Text* percentage = nullptr;
+    engine::RectTransform* frame = nullptr;
+    engine::GameObject* caption = nullptr;  // "Progress", above the bar
+    float lowTop = 0.6f, highTop = 0.96f;   // the frame's top, as a fraction of the row
+
+    void Update() override;
+    void ListBindings(engine::BindingList& out) const override;
+
+  private:
+    int shown_ = -1;
 };

@@ -11,7 +11,9 @@
 #include "game/progress/the_tower.h"
 
 namespace {
-constexpr float kWidth = 760, kHeight = 76, kTop = 64;  // reference units, below the banner
+// Reference units. A notice stands at the bottom centre of the screen, or of the scene's
+// "NoticeArea" where it has one (the mission's field), clear of every number and control.
+constexpr float kWidth = 760, kHeight = 76, kBottom = 10;
 constexpr float kLineHeight = 40;
 
 // The notice of a save backup: where it went, as a path inside the data folder.
@@ -45,11 +47,13 @@ void Toaster::Show(std::string text, float forSeconds) {
     toast_ = nullptr;
     engine::GameObject* root = w.FindWithTag("UIRoot");
     if (!root) return;
-    engine::GameObject& o = w.CreateObject("Toast", root);
+    engine::GameObject* area = w.Find("NoticeArea");
+    if (area && !area->IsChildOf(*root)) area = nullptr;
+    engine::GameObject& o = w.CreateObject("Toast", area ? area : root);
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0.5f, 1};
-    rt.pivot = {0.5f, 1};
-    rt.anchoredPosition = {0, -kTop};
+    rt.anchorMin = rt.anchorMax = {0.5f, 0};
+    rt.pivot = {0.5f, 0};
+    rt.anchoredPosition = {0, kBottom};
     const auto breaks = std::count(text.begin(), text.end(), '\n');
     rt.sizeDelta = {kWidth, kHeight + kLineHeight * float(breaks)};
     auto& image = o.AddComponent<engine::Image>();

@@ -51,7 +51,7 @@ TEST(BashCompletionTest, OffersTheValuesOfEachFlag) {
         {"--screenshot a.png --scene ''", "Menu Hub Game"},
         {"--scene M", "Menu"},
         {"--seed ''", ""},
-        {"--sc", "--scene --screenshot"},
+        {"--sc", "--scale --scene --screenshot"},
         {"--simulate --max", "--max-steps"},
         // Flags that take a file offer the files (and folders, to walk into) here.
         {"--replay s", "save.txt"},

@@ -95,7 +95,7 @@ TEST(Options, HelpShowsEachModeWithItsOptions) {
              "--simulate --data-dir --offline --games-service --seed --hints --missions "
              "--difficulty --start-wave --strategy --max-steps --seeds --jobs --replay",
              "--screenshot FILE --data-dir --offline --games-service --seed --hints --start-wave "
-             "--size --steps --scene",
+             "--size --scale --steps --scene",
              "--tables none",
              "--export-save FILE --data-dir",
              "--import-save FILE --data-dir",

@@ -63,9 +63,21 @@ TEST_F(ScreenshotCli, TakesTheAskedSizeAfterTheAskedSteps) {
     EXPECT_EQ(PngSize(png), std::make_pair(320u, 200u));
 }
 
+// A device scale pictures the logical size as the device draws it: three times as large.
+TEST_F(ScreenshotCli, ADeviceScaleDrawsTheLogicalSizeThatManyTimesAsLarge) {
+    const fs::path png = dir / "phone.png";
+    const Launched r = Launch("--screenshot " + png.string() +
+                              " --scene Menu --size 130x100 --scale 3 --steps 5 --data-dir " +
+                              (dir / "data").string());
+    if (r.status == 1 && r.output.find("cannot render offscreen") != std::string::npos)
+        GTEST_SKIP() << "no offscreen context here";
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(PngSize(png), std::make_pair(390u, 300u));
+}
+
 TEST_F(ScreenshotCli, ABadSizeOrStepCountIsRefusedByName) {
     for (const char* bad : {"--size 320", "--size 0x200", "--size 99999x10", "--size axb",
-                            "--steps -1", "--steps many"}) {
+                            "--steps -1", "--steps many", "--scale 0", "--scale 5", "--scale x"}) {
         const Launched r =
             Launch(std::string("--screenshot ") + (dir / "x.png").string() + " " + bad);
         EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;

@@ -17,6 +17,8 @@ class HeadlessPlatform : public Platform {
 
     Vec2 ScreenSize() const override { return screen_; }
     void SetScreenSize(Vec2 size) { screen_ = size; }
+    float DeviceScale() const override { return deviceScale_; }
+    void SetDeviceScale(float scale) { deviceScale_ = scale > 0 ? scale : 1; }
     void SetFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
     bool Fullscreen() const override { return fullscreen_; }
 
@@ -57,6 +59,7 @@ class HeadlessPlatform : public Platform {
     double realTime_ = 0;
     int frames_ = 0;
     bool fullscreen_ = false;
+    float deviceScale_ = 1;
     bool quit_ = false;
 };
 

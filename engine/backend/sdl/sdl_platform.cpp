@@ -1,6 +1,7 @@
 // SDL2 platform: window and context creation, the event queue, fullscreen, links, time.
 #include "engine/backend/sdl/sdl_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <GLES3/gl3.h>
@@ -109,6 +110,7 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string* error) {
     };
 
     offscreen_ = options.offscreen;
+    offscreenScale_ = options.deviceScale > 0 ? options.deviceScale : 1;
     // Override, so an SDL_VIDEODRIVER in the environment cannot send a screenshot to a display.
     if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (!offscreen_ && !DisplayMayExist())
@@ -237,6 +239,7 @@ void SdlPlatform::UpdateSizes() {
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     drawable_ = {float(pw), float(ph)};
     input_->SetSizes({float(w), float(h)}, drawable_);
+    deviceScale_ = offscreen_ ? offscreenScale_ : w > 0 ? std::max(1.0f, float(pw) / float(w)) : 1;
 }
 
 void SdlPlatform::SetFullscreen(bool fullscreen) {

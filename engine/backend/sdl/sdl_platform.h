@@ -42,6 +42,9 @@ struct SdlPlatformOptions {
     bool offscreen = false;  // no window on screen (SDL's offscreen driver)
     int width = 1280;        // window size in points; offscreen: the image size in pixels
     int height = 720;
+    // Offscreen: screen pixels per logical pixel, as on the device pictured (a phone's 3);
+    // a window reads it from its drawable and window sizes.
+    float deviceScale = 1;
     bool fullscreen = false;  // start in borderless desktop fullscreen
     int quality = 3;          // the starting quality level: picks the window's multisampling
     bool audio = true;        // open the sound device (never offscreen)
@@ -71,6 +74,7 @@ class SdlPlatform : public Platform {
 
     // ---- engine::Platform ----
     Vec2 ScreenSize() const override { return drawable_; }
+    float DeviceScale() const override { return deviceScale_; }
     void SetFullscreen(bool fullscreen) override;
     bool Fullscreen() const override { return fullscreen_; }
     bool PollEvent(InputEvent& out) override;
@@ -118,6 +122,8 @@ class SdlPlatform : public Platform {
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool offscreen_ = false;
+    float deviceScale_ = 1;
+    float offscreenScale_ = 1;
     bool quit_ = false;
     bool frameStats_ = false;
 };

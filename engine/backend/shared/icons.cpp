@@ -36,6 +36,7 @@ constexpr IconEntry kIcons[] = {
     {"speed", {0x26A1}},             // ⚡
     {"range", {0x25CE}},             // ◎
     {"crit", {0x2726}},              // ✦
+    {"critdamage", {0x2739}},        // ✹
     {"luck", {0x2618}},              // ☘
     {"regen", {0x271A}},             // ✚
     {"shockwave", {0x25CE}},

@@ -82,8 +82,10 @@ const engine::FontAtlas* GameFont() {
 }
 
 std::vector<std::string> CheckLayout(engine::World& world, engine::UiSystem& ui,
-                                     engine::Vec2 screen, const engine::FontAtlas& font) {
+                                     engine::Vec2 screen, const engine::FontAtlas& font,
+                                     const LayoutRules& rules) {
     (void)world;
+    const float logical = 1 / std::max(rules.deviceScale, 1e-3f);
     ui.Layout(screen);
     Walker w;
     for (const engine::Canvas* canvas : ui.canvases())
@@ -136,6 +138,9 @@ std::vector<std::string> CheckLayout(engine::World& world, engine::UiSystem& ui,
         else if (!Intersect(ink, screenRect, -1) || ink.x < -tol || ink.xMax() > screen.x + tol ||
                  ink.y < -tol || ink.yMax() > screen.y + tol)
             faults.push_back("text \"" + t->text + "\" runs off the screen: " + Path(o));
+        if (rules.minText > 0 && px * logical < rules.minText - 0.01f)
+            faults.push_back("text \"" + t->text + "\" is " + std::to_string(px * logical) +
+                             " logical pixels high: " + Path(o));
         if (onTop(o, ink.center())) shown.push_back({t, ink});
     }
     for (size_t i = 0; i < shown.size(); ++i)
@@ -152,6 +157,13 @@ std::vector<std::string> CheckLayout(engine::World& world, engine::UiSystem& ui,
         const Rect r = b->screenRect();
         // A faded-out menu's buttons are not there for the player.
         if (r.width <= 0 || r.height <= 0 || b->groupAlpha() <= 0.05f) continue;
+        if (r.x < -1 || r.y < -1 || r.xMax() > screen.x + 1 || r.yMax() > screen.y + 1)
+            faults.push_back("button off the screen: " + Path(b->gameObject()));
+        if (rules.minControl > 0 &&
+            std::min(r.width, r.height) * logical < rules.minControl - 0.01f)
+            faults.push_back("button " + std::to_string(int(r.width * logical)) + "x" +
+                             std::to_string(int(r.height * logical)) +
+                             " logical pixels, too small to press: " + Path(b->gameObject()));
         if (onTop(b->gameObject(), r.center())) {
             reachable.push_back(b);
             continue;
@@ -185,6 +197,21 @@ std::vector<std::string> CheckLayout(engine::World& world, engine::UiSystem& ui,
             if (Intersect(reachable[i]->screenRect(), reachable[j]->screenRect(), 1))
                 faults.push_back("buttons overlap: " + Path(a) + " and " + Path(b));
         }
+    // A notice goes where nothing the player reads or presses is.
+    for (const auto& [object, index] : w.order) {
+        (void)index;
+        if (object->name != "Toast") continue;
+        const auto* box = object->GetComponent<engine::RectTransform>();
+        if (!box) continue;
+        const Rect n = box->screenRect();
+        for (const Shown& s : shown)
+            if (!IsAncestor(object, &s.text->gameObject()) && Intersect(n, s.ink, 1))
+                faults.push_back("a notice covers \"" + s.text->text +
+                                 "\": " + Path(s.text->gameObject()));
+        for (const engine::Button* b : reachable)
+            if (Intersect(n, b->screenRect(), 1))
+                faults.push_back("a notice covers a button: " + Path(b->gameObject()));
+    }
     return faults;
 }
 

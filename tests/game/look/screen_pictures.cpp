@@ -12,7 +12,7 @@
 
 namespace looktest {
 
-ScreenPictures::ScreenPictures(engine::Vec2 size) : size_(size) {
+ScreenPictures::ScreenPictures(engine::Vec2 size, LayoutRules rules) : size_(size), rules_(rules) {
     const char* dir = std::getenv("FD_PICTURES_DIR");
     if (!dir || !*dir) return;
     folder_ = dir;
@@ -23,6 +23,7 @@ ScreenPictures::ScreenPictures(engine::Vec2 size) : size_(size) {
     o.audio = false;
     o.width = int(size.x);
     o.height = int(size.y);
+    o.deviceScale = rules.deviceScale;
     std::string error;
     if (!window_->Open(o, &error)) window_.reset();
 }
@@ -34,9 +35,11 @@ ScreenPictures::~ScreenPictures() {
 void ScreenPictures::Check(engine::World& world, engine::UiSystem& ui, const std::string& name) {
     const engine::FontAtlas* font = GameFont();
     ASSERT_NE(font, nullptr) << "the game's font is missing";
-    const std::string shot =
-        name + "-" + std::to_string(int(size_.x)) + "x" + std::to_string(int(size_.y));
-    for (const std::string& fault : CheckLayout(world, ui, size_, *font))
+    const float scale = rules_.deviceScale;
+    std::string shot = name + "-" + std::to_string(int(size_.x / scale + 0.5f)) + "x" +
+                       std::to_string(int(size_.y / scale + 0.5f));
+    if (scale != 1) shot += "@" + std::to_string(int(scale)) + "x";
+    for (const std::string& fault : CheckLayout(world, ui, size_, *font, rules_))
         ADD_FAILURE() << shot << ": " << fault;
     if (!window_) return;
     std::string error;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "game/scenes/scenes.h"
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
+#include "game/ui/toaster.h"
 #include "tests/game/look/layout_check.h"
 #include "tests/game/look/screen_pictures.h"
 #include "tests/game/recording_games_service.h"
@@ -31,7 +33,15 @@ namespace {
 
 using engine::Vec2;
 
-class ScreensLayout : public ::testing::TestWithParam<Vec2> {
+// A screen as a device shows it: its size in logical pixels and its device scale. A touch
+// screen (scale above 1) is checked for sizes a finger presses and an eye reads too.
+struct Screen {
+    Vec2 logical;
+    float scale = 1;
+    Vec2 pixels() const { return logical * scale; }
+};
+
+class ScreensLayout : public ::testing::TestWithParam<Screen> {
   protected:
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;
@@ -42,13 +52,21 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
     void SetUp() override {
         engine::Log::SetQuiet(true);
         GamesService::SetInstance(&service);
-        platform.SetScreenSize(GetParam());
+        platform.SetScreenSize(GetParam().pixels());
+        platform.SetDeviceScale(GetParam().scale);
         engine = std::make_unique<engine::Engine>(platform, 7);
         driver = std::make_unique<engine::HeadlessDriver>(*engine, platform);
         RegisterGameScenes(*engine);
         engine->LoadSceneNow(kStartupScene);
         engine->Step();
-        pictures = std::make_unique<looktest::ScreenPictures>(GetParam());
+        looktest::LayoutRules rules;
+        rules.deviceScale = GetParam().scale;
+        // No text below 12 logical pixels where a window is of a usual size; on a touch screen
+        // no control below 44 either.
+        const Vec2 logical = GetParam().logical;
+        if (std::min(logical.x, logical.y) >= 720 || GetParam().scale > 1) rules.minText = 12;
+        if (GetParam().scale > 1) rules.minControl = 44;
+        pictures = std::make_unique<looktest::ScreenPictures>(GetParam().pixels(), rules);
     }
     void TearDown() override {
         driver.reset();
@@ -60,12 +78,17 @@ class ScreensLayout : public ::testing::TestWithParam<Vec2> {
     TheTower& tower() { return *TheTower::Instance; }
     // The title menu shows after a touch on an empty part of the screen, then its fade-in.
     void ShowTitleMenu() {
-        driver->Hold(GetParam() * Vec2(0.78f, 0.83f), 1);
+        driver->Hold(GetParam().pixels() * Vec2(0.78f, 0.83f), 1);
         engine->RunSteps(61);
     }
 
-    // Checks the screen as it stands and, when asked, writes its picture.
-    void Check(const std::string& name) { pictures->Check(engine->world(), engine->ui(), name); }
+    // Checks the screen as it stands, with a notice up as one may be at any time, and, when
+    // asked, writes its picture.
+    void Check(const std::string& name) {
+        ASSERT_NE(Toaster::Instance, nullptr);
+        Toaster::Instance->Show("Research complete: Shot Upgrade");
+        pictures->Check(engine->world(), engine->ui(), name);
+    }
 };
 
 TEST_P(ScreensLayout, TitleScreenAndHubStations) {
@@ -77,6 +100,10 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
     engine->RunSteps(30);
     Check("menu-graphics");
     ASSERT_TRUE(driver->ClickButton("Close"));
+    // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
+    tower().PlayTimeSinceSave += 20000;
+    tower().ResearchTime[0] = 1;
+    tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
     engine->LoadScene("Hub");
     engine->RunSteps(120);
     Check("hub");
@@ -135,7 +162,7 @@ TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
     engine->RunSteps(120);
     engine::World& world = engine->world();
     engine::Camera& camera = *engine::Camera::Main(world);
-    const Vec2 size = GetParam();
+    const Vec2 size = GetParam().pixels();
     camera.aspect = size.x / size.y;
     engine->ui().Layout(size);
     const float scale = engine->ui().scaleFactor();
@@ -200,13 +227,26 @@ TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
     Check("mission-recap");
 }
 
+std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
+    const Screen& s = info.param;
+    std::string name = std::to_string(int(s.logical.x)) + "x" + std::to_string(int(s.logical.y));
+    if (s.scale != 1) name += "at" + std::to_string(int(s.scale));
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout,
-                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 600),
-                                           Vec2(3840, 2160), Vec2(600, 900)),
-                         [](const auto& info) {
-                             return std::to_string(int(info.param.x)) + "x" +
-                                    std::to_string(int(info.param.y));
-                         });
+                         ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}},
+                                           Screen{{1024, 600}}, Screen{{3840, 2160}},
+                                           Screen{{600, 900}}),
+                         ScreenName);
+
+// A phone upright and on its side at a device scale of 3, and a tablet at 2. The interface
+// has no compact layout for them yet: these fail on small controls and texts, so they run
+// only when asked (--gtest_also_run_disabled_tests).
+INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout,
+                         ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3},
+                                           Screen{{820, 1180}, 2}),
+                         ScreenName);
 
 // The check itself: a label made too narrow, and a button moved onto another, are caught.
 TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
@@ -237,10 +277,41 @@ TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
         caption->sizeDelta = wide;
 
         auto* options = engine.world().Find("OptionButton")->GetComponent<engine::RectTransform>();
+        const Vec2 place = options->anchoredPosition;
         options->anchoredPosition.y -= 90;  // onto the time controls
         faults = looktest::CheckLayout(engine.world(), engine.ui(), size, *font);
         ASSERT_FALSE(faults.empty());
         EXPECT_NE(faults[0].find("buttons overlap: "), std::string::npos) << faults[0];
+
+        const auto expectOne = [&](const looktest::LayoutRules& rules, const std::string& fault) {
+            const auto found =
+                looktest::CheckLayout(engine.world(), engine.ui(), size, *font, rules);
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string& f) {
+                return f.find(fault) != std::string::npos;
+            })) << fault;
+        };
+        options->anchoredPosition = place + Vec2(150, 0);  // half past the right edge
+        expectOne({}, "button off the screen: ");
+        options->anchoredPosition = place;
+
+        // A notice over the top rows covers the hit points; in its own place it covers nothing.
+        Toaster::Instance->Show("Achievement unlocked");
+        EXPECT_TRUE(looktest::CheckLayout(engine.world(), engine.ui(), size, *font).empty());
+        engine::GameObject* toast = Toaster::Instance->shown();
+        toast->SetParent(engine.world().FindWithTag("UIRoot"), false);
+        auto* notice = toast->GetComponent<engine::RectTransform>();
+        notice->anchorMin = notice->anchorMax = {0.5f, 1};
+        notice->pivot = {0.5f, 1};
+        notice->anchoredPosition = {-100, -100};
+        expectOne({}, "a notice covers ");
+
+        // At a phone's device scale the same pixels are a third as large: too small to press.
+        looktest::LayoutRules phone;
+        phone.deviceScale = 3;
+        phone.minControl = 44;
+        phone.minText = 12;
+        expectOne(phone, "too small to press: ");
+        expectOne(phone, "logical pixels high: ");
     }
     engine::Log::SetQuiet(false);
     GamesService::SetInstance(nullptr);

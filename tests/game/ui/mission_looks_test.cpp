@@ -14,6 +14,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
+#include "game/economy/abilities.h"
+#include "game/economy/ability_manager.h"
+#include "game/economy/stats_helper.h"
 #include "game/feedback/pop_up_manager.h"
 #include "game/scenes/game_values.h"
 #include "game/ui/game_camera.h"
@@ -100,12 +103,14 @@ TEST_P(MissionFraming, TheRangeRingFitsTheFreePartAndThingsReadLargeEnough) {
             std::min(smallest, glm::length(Screen({across, 0, range}) - Screen({0, 0, range})));
         e->SetActive(false);
     }
-    EXPECT_GE(smallest, 12) << "smallest enemy across, in pixels";
+    EXPECT_GE(smallest, 24) << "smallest enemy across, in pixels";
 }
 
+// Phones (390x844 and 844x390 at a device scale of 3) and a tablet (820x1180 at 2) in pixels.
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionFraming,
                          ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(1024, 600),
-                                           Vec2(3840, 2160), Vec2(600, 900)),
+                                           Vec2(3840, 2160), Vec2(600, 900), Vec2(1170, 2532),
+                                           Vec2(2532, 1170), Vec2(1640, 2360)),
                          [](const auto& info) {
                              return std::to_string(int(info.param.x)) + "x" +
                                     std::to_string(int(info.param.y));
@@ -263,6 +268,35 @@ TEST_P(MissionFall, TheFallExplodesBehindTheRecapWhichSaysWhatTheMissionDid) {
 INSTANTIATE_TEST_SUITE_P(Records, MissionFall,
                          ::testing::Values(FallCase{0, true}, FallCase{50, false}));
 
+// The recap says where the next mission starts and why, so the jump to a checkpoint is no
+// surprise.
+TEST_F(MissionLooks, TheRecapSaysWhereTheNextMissionStarts) {
+    struct Case {
+        int start, checkpointAfter;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, 10,
+         "You reached wave 10: your next missions start there (every tenth wave is a "
+         "checkpoint)."},
+        {10, 10, "Your next mission starts at wave 10 again, your checkpoint."},
+        {0, 0, "Reach wave 10 and your next missions start there."},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        LoadMission(c.start);
+        StopDirector();
+        tower().StartingLevel = c.checkpointAfter;  // as the director sets it at wave 10
+        tower().Hitpoint = -1;
+        director().OnTowerDeath();
+        engine.Step();
+        engine.Step();
+        ASSERT_TRUE(Shown("RecapMenu"));
+        EXPECT_EQ(Label("RecapCheckpoint").text, c.says);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -304,6 +338,109 @@ TEST_F(MissionLooks, AnUnaffordableUpgradeLooksUnavailableAndTheRowPreviewsTheNe
 
 namespace {
 
+// The crowd at the tower: each arrival takes the free place nearest its end point, no two
+// places are close, a freed place is taken again, and a tower that grows moves the rings out.
+TEST_F(MissionLooks, TheWallCrowdGivesEachArrivalAPlaceOfItsOwn) {
+    StartMission();
+    WallCrowd& crowd = *world().FindObjectOfType<WallCrowd>();
+    const Vec3 end(0, 0, 1.3f);
+    const int first = crowd.Take(end);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(glm::length(crowd.PlaceAt(first) - end), crowd.spacing);
+    std::vector<int> places{first};
+    for (int i = 1; i < 40; ++i) places.push_back(crowd.Take(end));
+    const float apart = 0.9f * std::min(crowd.spacing, crowd.rowGap);
+    for (size_t i = 0; i < places.size(); ++i) {
+        ASSERT_GE(places[i], 0);
+        for (size_t j = i + 1; j < places.size(); ++j)
+            EXPECT_GE(glm::length(crowd.PlaceAt(places[i]) - crowd.PlaceAt(places[j])), apart)
+                << i << " and " << j;
+    }
+    EXPECT_EQ(crowd.taken(), 40);
+    crowd.Release(first);
+    EXPECT_EQ(crowd.Take(end), first) << "the nearest place again";
+    const Vec3 before = crowd.PlaceAt(places[5]);
+    ASSERT_GE(crowd.Take({0, 0, 2.3f}), 0) << "a grown tower's arrival";
+    EXPECT_NEAR(glm::length(crowd.PlaceAt(places[5])), glm::length(before) + 1, 1e-4f);
+    // A full crowd has no place for more until one leaves.
+    while (crowd.taken() < WallCrowd::kMaxPlaces) ASSERT_GE(crowd.Take(end), 0);
+    EXPECT_EQ(crowd.Take(end), -1);
+    crowd.Release(places[7]);
+    crowd.Release(places[7]);  // twice is harmless
+    EXPECT_EQ(crowd.taken(), WallCrowd::kMaxPlaces - 1);
+    EXPECT_EQ(crowd.Take(end), places[7]);
+}
+
+// Unsold loot that would pay for an upgrade the Bitcoin alone cannot: a mark on the Loot tab,
+// gone once the loot is sold (or the Bitcoin alone would do).
+TEST_F(MissionLooks, TheLootTabIsMarkedWhileItsStockWouldPayForAnUpgrade) {
+    StartMission();
+    StopDirector();
+    int32_t& bitcoin = tower().Currencies[Index(Currency::Bitcoin)];
+    int32_t& emails = tower().Loots[size_t(Index(Loot::Emails))];
+    const int price = StatsHelper::Instance->GetPrice(0);
+    const int unit = StatsHelper::Instance->GetLootPricePerUnit(Loot::Emails);
+    struct Case {
+        int32_t bitcoin, emails;
+        bool marked;
+    };
+    const Case cases[] = {
+        {0, 0, false},                 // nothing to sell
+        {price - unit, 1, true},       // one email makes up the price
+        {price - unit - 1, 1, false},  // one short
+        {price, 5, false},             // the Bitcoin alone pays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bitcoin) + " Bitcoin, " + std::to_string(c.emails));
+        bitcoin = c.bitcoin;
+        emails = c.emails;
+        engine.Step();
+        EXPECT_EQ(Shown("SellMark"), c.marked);
+    }
+    bitcoin = price - unit;
+    emails = 1;
+    engine.Step();
+    ASSERT_TRUE(Shown("SellMark"));
+    ASSERT_TRUE(driver.ClickButton("Loot"));
+    ASSERT_TRUE(driver.Click(world().Find("LootRow_Emails")->FindChild("SellButton")));
+    engine.Step();
+    EXPECT_EQ(emails, 0);
+    EXPECT_FALSE(Shown("SellMark"));
+}
+
+// The next-level labels say what the next level gives now: while the morale boost runs, with
+// the boost; once it ends, without.
+TEST_F(MissionLooks, TheNextLevelLabelsFollowABoost) {
+    StartMission();
+    StopDirector();
+    tower().Currencies[Index(Currency::Bitcoin)] = 1000000;
+    engine.Step();
+    engine::Text& attack =
+        *world().Find("StatRow_Attack")->FindChild("Next")->GetComponent<engine::Text>();
+    engine::Text& speed =
+        *world().Find("StatRow_Speed")->FindChild("Next")->GetComponent<engine::Text>();
+    const StatsHelper& stats = *StatsHelper::Instance;
+    const BaseAbility& morale = *AbilityManager::Instance->Get(Ability::BoostMorale);
+    const auto next = [&](Stat s) {
+        return "\u2192 " + StatsHelper::ToReadable(stats.GetStatValue(s, 1));
+    };
+    const std::string attackPlain = attack.text, speedPlain = speed.text;
+    EXPECT_EQ(attackPlain, next(Stat::Attack));
+    ASSERT_TRUE(driver.ClickButton("Abilities"));
+    ASSERT_TRUE(driver.Click(world().Find("AbilityRow_BoostMorale")->FindChild("CastButton")));
+    ASSERT_TRUE(driver.ClickButton("Upgrades"));
+    engine.Step();
+    ASSERT_TRUE(morale.AbilityActive());
+    EXPECT_EQ(attack.text, next(Stat::Attack));
+    EXPECT_NE(attack.text, attackPlain) << "the boost raises the next level's attack too";
+    EXPECT_EQ(speed.text, next(Stat::Speed));
+    EXPECT_NE(speed.text, speedPlain);
+    StepSeconds(double(morale.duration) + 1);
+    ASSERT_FALSE(morale.AbilityActive());
+    EXPECT_EQ(attack.text, attackPlain);
+    EXPECT_EQ(speed.text, speedPlain);
+}
+
 TEST_F(MissionLooks, AnAbilityThePlayerCannotPayForLooksUnavailable) {
     StartMission();
     StopDirector();
@@ -320,14 +457,14 @@ TEST_F(MissionLooks, AnAbilityThePlayerCannotPayForLooksUnavailable) {
     engine.Step();
     EXPECT_GT(button.GetComponent<engine::Image>()->color.g, dimmed.g);
     EXPECT_NE(price.color, red);
-    // A video costs nothing: never dimmed; the mine is again.
+    // A video costs nothing, but with no advert service here none can be shown: dimmed too.
     bitcoin = 0;
     engine.Step();
     EXPECT_EQ(button.GetComponent<engine::Image>()->color, dimmed);
-    EXPECT_TRUE(world()
-                    .Find("AbilityRow_RewardedAdBitcoin")
-                    ->GetComponent<AbilityAffordLook>()
-                    ->affordable());
+    EXPECT_FALSE(world()
+                     .Find("AbilityRow_RewardedAdBitcoin")
+                     ->GetComponent<AbilityAffordLook>()
+                     ->affordable());
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST_F(Toasts, AResearchCompletingInPlayIsAnnouncedForAFewSeconds) {
     engine.RunSteps(20);
     EXPECT_EQ(Shown(), "Research complete: Pwned");
     engine::GameObject* toast = Toaster::Instance->shown();
-    EXPECT_EQ(toast->parent(), world().FindWithTag("UIRoot")) << "over the scene's interface";
+    EXPECT_TRUE(toast->IsChildOf(*world().FindWithTag("UIRoot"))) << "over the scene's interface";
+    EXPECT_EQ(toast->parent(), world().Find("NoticeArea")) << "in a mission, in its own place";
     EXPECT_FALSE(toast->GetComponent<engine::Image>()->raycastTarget) << "never takes a press";
     engine.RunSeconds(Toaster::Instance->seconds + 0.1);
     EXPECT_EQ(Shown(), "");
