@@ -1,6 +1,7 @@
 // The routes and the checks every request passes; the request log.
 #include "server/api.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -19,6 +20,12 @@ constexpr const char* kBoard = R"(/v1/leaderboards/([A-Za-z0-9_.\-]{1,64}))";
 // thread from routing to logging.
 thread_local std::chrono::steady_clock::time_point requestStart;
 thread_local int64_t requestPlayer = 0;
+
+int64_t SteadySeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string Now() {
     char buf[32];
@@ -110,23 +117,58 @@ void Api::Guard(const httplib::Request& req, httplib::Response& res, bool signed
         }
         route(*c, caller);
     } catch (const PgError& e) {
-        std::fprintf(stderr, "database error (%s): %s\n", e.sqlState.c_str(), e.what());
+        DatabaseFailed(e, req, res);
+    }
+}
+
+void Api::DatabaseFailed(const PgError& e, const httplib::Request& req, httplib::Response& res) {
+    // Only the primary message: the detail lines can quote a row's values.
+    Json line{{"time", Now()},    {"event", "database_error"}, {"method", req.method},
+              {"path", req.path}, {"sqlstate", e.sqlState},    {"message", e.primary}};
+    std::fprintf(stderr, "%s\n", line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    res.set_header("Retry-After", std::to_string(limits_.retryAfterSeconds));
+    if (e.sqlState == kDiskFull) {
+        diskFullAt_ = SteadySeconds();
+        Refuse(res, 503, "disk_full", "the server's disk is full, try again later");
+    } else if (e.sqlState == kPoolExhausted || e.sqlState == "57014" || e.sqlState == "55P03") {
+        Refuse(res, 503, "database_busy", "the database is busy, try again");
+    } else {
         Refuse(res, 503, "database_unavailable", "the database cannot be reached, try again");
     }
 }
 
 void Api::Ready(httplib::Response& res) {
+    // Says what is missing: "pool" (no connection came free), "database" (none answers),
+    // "schema" (not yet migrated), "disk" (a write failed on a full disk within the minute).
+    Json missing = Json::array();
+    int version = 0;
     try {
-        PgPool::Lease c = db_.Acquire();
-        const int version = SchemaVersion(*c);
-        if (version == LatestSchemaVersion()) {
-            Reply(res, 200, Json{{"status", "ready"}, {"schema", version}});
-        } else {
-            Refuse(res, 503, "not_ready", "the schema is at version " + std::to_string(version));
-        }
-    } catch (const PgError&) {
-        Refuse(res, 503, "database_unavailable", "the database cannot be reached");
+        PgPool::Lease c = db_.Acquire(std::min(limits_.dbAcquireMs, 500));
+        version = SchemaVersion(*c);
+        if (version != LatestSchemaVersion()) missing.push_back("schema");
+    } catch (const PgError& e) {
+        missing.push_back(e.sqlState == kPoolExhausted ? "pool" : "database");
     }
+    const int64_t full = diskFullAt_.load();
+    if (full >= 0 && SteadySeconds() - full < 60) missing.push_back("disk");
+    if (missing.empty()) {
+        Reply(res, 200, Json{{"status", "ready"}, {"schema", version}});
+        return;
+    }
+    res.set_header("Retry-After", std::to_string(limits_.retryAfterSeconds));
+    Reply(res, 503,
+          Json{{"error", "not_ready"},
+               {"message", "not ready: " + missing.dump()},
+               {"missing", missing},
+               {"schema", version}});
+}
+
+PgTimeouts SessionTimeouts(const Limits& limits) {
+    PgTimeouts t;
+    t.statementMs = limits.dbStatementMs;
+    t.lockMs = limits.dbLockMs;
+    t.acquireMs = limits.dbAcquireMs;
+    return t;
 }
 
 void Api::Install(httplib::Server& http) {

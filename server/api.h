@@ -2,6 +2,7 @@
 // ownership, body) and one log line per request. Keeps no state outside PostgreSQL.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +27,15 @@ struct Limits {
     int linkCodeSeconds = 600;
     // Behind a reverse proxy: the client's address is the proxy's X-Real-IP header.
     bool trustProxy = false;
+    // A request that waits longer on the database is answered 503 with Retry-After.
+    int dbStatementMs = 3000;
+    int dbLockMs = 1000;
+    int dbAcquireMs = 2000;
+    int retryAfterSeconds = 2;
 };
+
+// The database bounds of `limits` for the server's pool.
+PgTimeouts SessionTimeouts(const Limits& limits);
 
 // Who asked, once the bearer token has been checked.
 struct Caller {
@@ -70,9 +79,13 @@ class Api {
     void GetBoardPage(PgConnection& c, const Caller& who, const httplib::Request& req,
                       httplib::Response& res, bool aroundCaller);
     void Ready(httplib::Response& res);
+    // The 503 for a database failure, logged as a JSON line like the requests.
+    void DatabaseFailed(const PgError& e, const httplib::Request& req, httplib::Response& res);
 
     PgPool& db_;
     Limits limits_;
+    // When a write last failed on a full disk (steady clock seconds); /readyz reports it.
+    std::atomic<int64_t> diskFullAt_{-1};
 };
 
 }  // namespace server

@@ -91,6 +91,9 @@ int Migrate(PgConnection& db) {
     }
     for (int version = 1; version <= LatestSchemaVersion(); ++version) {
         PgTransaction t(db);
+        // A migration may rewrite a large table: the request bounds do not apply.
+        db.Exec("SET LOCAL statement_timeout = 0");
+        db.Exec("SET LOCAL lock_timeout = 0");
         db.Exec("SELECT pg_advisory_xact_lock($1)", {std::to_string(kMigrationLock)});
         PgResult done = db.Exec("SELECT 1 FROM schema_migrations WHERE version = $1",
                                 {std::to_string(version)});

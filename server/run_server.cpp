@@ -27,7 +27,7 @@ int RunServer(const ServerOptions& o) {
         std::fprintf(stderr, "firewall-defence-server: no random source\n");
         return 1;
     }
-    PgPool pool(o.database, size_t(o.threads));
+    PgPool pool(o.database, size_t(o.threads), SessionTimeouts(o.limits));
     try {
         PgPool::Lease c = pool.Acquire();
         const int version = Migrate(*c);

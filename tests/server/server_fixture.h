@@ -64,7 +64,7 @@ class TestDatabase {
 class TestServer {
   public:
     TestServer(const std::string& conninfo, server::Limits limits = {})
-        : pool_(conninfo, 8), api_(pool_, limits) {
+        : pool_(conninfo, 8, server::SessionTimeouts(limits)), api_(pool_, limits) {
         server::InitSecrets();
         {
             auto c = pool_.Acquire();
@@ -93,6 +93,7 @@ class TestServer {
 struct Answer {
     int status = 0;
     Json body;
+    std::string retryAfter;
     std::string Error() const { return body.is_object() ? body.value("error", "") : ""; }
 };
 
@@ -115,8 +116,9 @@ class Http {
 
   private:
     static Answer Wrap(const httplib::Result& r) {
-        if (!r) return Answer{-1, {}};
-        return Answer{r->status, Json::parse(r->body, nullptr, false)};
+        if (!r) return Answer{-1, {}, {}};
+        return Answer{r->status, Json::parse(r->body, nullptr, false),
+                      r->get_header_value("Retry-After")};
     }
     httplib::Client client_;
 };
