@@ -175,6 +175,11 @@ void Api::Install(httplib::Server& http) {
     using Req = const httplib::Request&;
     using Res = httplib::Response&;
     http.set_payload_max_length(limits_.maxBodyBytes);
+    // Cross-origin isolation on every answer: the web page runs threads, which need it, and
+    // is served from this origin (--web-root).
+    http.set_default_headers({{"Cross-Origin-Opener-Policy", "same-origin"},
+                              {"Cross-Origin-Embedder-Policy", "require-corp"},
+                              {"Cross-Origin-Resource-Policy", "same-origin"}});
     http.set_pre_routing_handler([](Req, Res) {
         requestStart = std::chrono::steady_clock::now();
         requestPlayer = 0;

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "server/migrations.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
+#include "server/static_files.h"
 
 namespace server {
 namespace {
@@ -26,6 +28,15 @@ int RunServer(const ServerOptions& o) {
     if (!InitSecrets()) {
         std::fprintf(stderr, "firewall-defence-server: no random source\n");
         return 1;
+    }
+    std::optional<StaticFiles> page;
+    if (!o.webRoot.empty()) {
+        std::string why;
+        page = StaticFiles::Open(o.webRoot, &why);
+        if (!page) {
+            std::fprintf(stderr, "firewall-defence-server: %s\n", why.c_str());
+            return 1;
+        }
     }
     PgPool pool(o.database, size_t(o.threads), SessionTimeouts(o.limits));
     try {
@@ -51,6 +62,7 @@ int RunServer(const ServerOptions& o) {
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     Api api(pool, o.limits);
     api.Install(*http);
+    if (page) ServeStaticFiles(*http, *page);
     // Port 0: any free port, named in the start-up line (tests, scripts).
     const int port = o.port == 0 ? http->bind_to_any_port(o.host)
                                  : (http->bind_to_port(o.host, o.port) ? o.port : -1);

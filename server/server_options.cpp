@@ -25,6 +25,7 @@ std::string ServerUsage() {
            "  --threads N            request threads and database connections (default 8)\n"
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
+           "  --web-root DIR         serve the built web page's files from DIR\n"
            "  --trust-proxy          take the client's address from X-Real-IP\n"
            "  --help  --version\n";
 }
@@ -70,6 +71,8 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
             if (!value(o.tlsCert)) return r;
         } else if (a == "--tls-key") {
             if (!value(o.tlsKey)) return r;
+        } else if (a == "--web-root") {
+            if (!value(o.webRoot)) return r;
         } else if (a == "--threads" || a == "--rate-player" || a == "--rate-address") {
             if (!value(v)) return r;
             int& target = a == "--threads"       ? o.threads

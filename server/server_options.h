@@ -16,6 +16,7 @@ struct ServerOptions {
     std::string database;
     std::string tlsCert, tlsKey;  // both or neither
     int threads = 8;
+    std::string webRoot;  // the built web page's folder, served on the API's origin
     Limits limits;
     bool help = false;
     bool version = false;

@@ -17,6 +17,7 @@
 #include "server/migrations.h"
 #include "server/pg.h"
 #include "server/secrets.h"
+#include "server/static_files.h"
 
 namespace server_test {
 
@@ -63,7 +64,8 @@ class TestDatabase {
 // One server process's worth: pool, routes, listener.
 class TestServer {
   public:
-    TestServer(const std::string& conninfo, server::Limits limits = {})
+    TestServer(const std::string& conninfo, server::Limits limits = {},
+               const std::string& webRoot = "")
         : pool_(conninfo, 8, server::SessionTimeouts(limits)), api_(pool_, limits) {
         server::InitSecrets();
         {
@@ -71,6 +73,8 @@ class TestServer {
             server::Migrate(*c);
         }
         api_.Install(http_);
+        if (!webRoot.empty())
+            server::ServeStaticFiles(http_, *server::StaticFiles::Open(webRoot, nullptr));
         port_ = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
         while (!http_.is_running()) std::this_thread::yield();
