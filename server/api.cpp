@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
+#include "server/body_rules.h"
 #include "server/json_reply.h"
 #include "server/migrations.h"
 #include "server/secrets.h"
@@ -180,11 +182,31 @@ void Api::Install(httplib::Server& http) {
     http.set_default_headers({{"Cross-Origin-Opener-Policy", "same-origin"},
                               {"Cross-Origin-Embedder-Policy", "require-corp"},
                               {"Cross-Origin-Resource-Policy", "same-origin"}});
-    http.set_pre_routing_handler([](Req, Res) {
+    // Runs before any of the body is read.
+    http.set_pre_routing_handler([this](Req req, Res res) {
         requestStart = std::chrono::steady_clock::now();
         requestPlayer = 0;
-        return httplib::Server::HandlerResponse::Unhandled;
+        return BodyHeadersAcceptable(req, res, limits_.maxBodyBytes)
+                   ? httplib::Server::HandlerResponse::Unhandled
+                   : httplib::Server::HandlerResponse::Handled;
     });
+    // Every route with a body reads it counted, so a chunked one stops at the cap.
+    using Route = std::function<void(Req, Res)>;
+    auto counted = [this](Route route) {
+        return [this, route](Req req, Res res, const httplib::ContentReader& reader) {
+            std::optional<std::string> body = ReadCappedBody(reader, res, limits_.maxBodyBytes);
+            if (!body) return;
+            httplib::Request full = req;  // its matches still point into req's path
+            full.body = std::move(*body);
+            route(full, res);
+        };
+    };
+    auto post = [&](const std::string& pattern, Route route) {
+        http.Post(pattern, counted(std::move(route)));
+    };
+    auto put = [&](const std::string& pattern, Route route) {
+        http.Put(pattern, counted(std::move(route)));
+    };
     http.set_logger(
         [this](Req req, const httplib::Response& res) { LogRequest(req, res, Address(req)); });
     // Refusals made by httplib itself (an unknown route, a body over the limit) in our form.
@@ -202,22 +224,22 @@ void Api::Install(httplib::Server& http) {
     http.Get("/healthz", [](Req, Res res) { Reply(res, 200, Json{{"status", "ok"}}); });
     http.Get("/readyz", [this](Req, Res res) { Ready(res); });
 
-    http.Post("/v1/devices", [this](Req req, Res res) {
+    post("/v1/devices", [this](Req req, Res res) {
         Guard(req, res, false, [&](PgConnection& c, const Caller&) { Register(c, req, res); });
     });
-    http.Post("/v1/link", [this](Req req, Res res) {
+    post("/v1/link", [this](Req req, Res res) {
         Guard(req, res, false,
               [&](PgConnection& c, const Caller&) { RedeemLinkCode(c, req, res); });
     });
     http.Get("/v1/me", [this](Req req, Res res) {
         Guard(req, res, true, [&](PgConnection& c, const Caller& who) { Me(c, who, res); });
     });
-    http.Post(std::string(kPlayer) + "/link-codes", [this](Req req, Res res) {
+    post(std::string(kPlayer) + "/link-codes", [this](Req req, Res res) {
         Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
             if (Owns(who, req, res)) IssueLinkCode(c, who, res);
         });
     });
-    http.Post(std::string(kPlayer) + "/devices/revoke-others", [this](Req req, Res res) {
+    post(std::string(kPlayer) + "/devices/revoke-others", [this](Req req, Res res) {
         Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
             if (Owns(who, req, res)) RevokeOthers(c, who, res);
         });
@@ -228,7 +250,7 @@ void Api::Install(httplib::Server& http) {
             if (Owns(who, req, res)) GetSave(c, who, req, res);
         });
     });
-    http.Put(save, [this](Req req, Res res) {
+    put(save, [this](Req req, Res res) {
         Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
             if (Owns(who, req, res)) PutSave(c, who, req, res);
         });
@@ -239,12 +261,12 @@ void Api::Install(httplib::Server& http) {
             if (Owns(who, req, res)) GetAchievements(c, who, res);
         });
     });
-    http.Post(achievements, [this](Req req, Res res) {
+    post(achievements, [this](Req req, Res res) {
         Guard(req, res, true, [&](PgConnection& c, const Caller& who) {
             if (Owns(who, req, res)) PostAchievement(c, who, req, res);
         });
     });
-    http.Post(std::string(kBoard) + "/scores", [this](Req req, Res res) {
+    post(std::string(kBoard) + "/scores", [this](Req req, Res res) {
         Guard(req, res, true,
               [&](PgConnection& c, const Caller& who) { PostScore(c, who, req, res); });
     });

@@ -109,10 +109,18 @@ TEST_F(Progress, ABadBodyIsRefusedWithAJsonErrorAndNothingWritten) {
         {"a description too long",
          Json{{"data", good}, {"description", std::string(300, 'x')}, {"played_time", 50}}.dump(),
          400, "bad_field"},
-        {"a body over 1 MiB",
-         Json{{"data", std::string(1 << 20, '0')}, {"description", ""}, {"played_time", 50}}.dump(),
-         413, "body_too_large"},
+        {"a field given twice",
+         R"({"data":")" + good + R"(","description":"","played_time":50,"played_time":9e300})", 400,
+         "duplicate_field"},
+        {"a NUL byte in the save text",
+         Json{{"data", good + std::string(1, '\0')}, {"description", ""}, {"played_time", 50}}
+             .dump(),
+         400, "bad_field"},
+        {"a NUL byte in the description",
+         Json{{"data", good}, {"description", std::string("a\0b", 3)}, {"played_time", 50}}.dump(),
+         400, "bad_field"},
     };
+    // A body over the cap is refused before it is read (body_limits_test.cpp).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Answer a = Ada().Put(SavePath(), c.body);

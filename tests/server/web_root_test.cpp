@@ -1,58 +1,16 @@
 // --web-root: the page's files on the API's origin with the isolation headers and their
 // content types; nothing outside the folder, no listing, the API's paths never shadowed.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "server/server_options.h"
+#include "tests/server/raw_http.h"
 #include "tests/server/server_fixture.h"
 
 namespace server_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RawAnswer {
-    int status = 0;
-    std::string head, body;
-    std::string Header(const std::string& name) const {
-        const size_t at = head.find("\r\n" + name + ": ");
-        if (at == std::string::npos) return "";
-        const size_t from = at + name.size() + 4;
-        return head.substr(from, head.find("\r\n", from) - from);
-    }
-};
-
-// One request exactly as written (the client libraries would normalise the path).
-RawAnswer Raw(int port, const std::string& method, const std::string& target) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval tv{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    RawAnswer out;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const std::string req =
-            method + " " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
-        send(fd, req.data(), req.size(), MSG_NOSIGNAL);
-        std::string all;
-        char buf[4096];
-        for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) all.append(buf, size_t(n));
-        const size_t end = all.find("\r\n\r\n");
-        if (all.size() > 12 && end != std::string::npos) {
-            out.status = std::atoi(all.c_str() + 9);
-            out.head = all.substr(0, end + 2);
-            out.body = all.substr(end + 4);
-        }
-    }
-    close(fd);
-    return out;
-}
 
 class WebRoot : public ::testing::Test {
   protected:
