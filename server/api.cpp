@@ -177,6 +177,13 @@ void Api::Install(httplib::Server& http) {
     using Req = const httplib::Request&;
     using Res = httplib::Response&;
     http.set_payload_max_length(limits_.maxBodyBytes);
+    // A connection holds a thread while it is open: idle ones go soon, a client that stops
+    // sending mid-request is dropped, and answers leave without Nagle's delay.
+    http.set_keep_alive_timeout(limits_.idleKeepAliveSeconds);
+    http.set_keep_alive_max_count(100);
+    http.set_read_timeout(limits_.readTimeoutSeconds, 0);
+    http.set_write_timeout(limits_.readTimeoutSeconds, 0);
+    http.set_tcp_nodelay(true);
     // Cross-origin isolation on every answer: the web page runs threads, which need it, and
     // is served from this origin (--web-root).
     http.set_default_headers({{"Cross-Origin-Opener-Policy", "same-origin"},

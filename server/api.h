@@ -32,6 +32,8 @@ struct Limits {
     int dbLockMs = 1000;
     int dbAcquireMs = 2000;
     int retryAfterSeconds = 2;
+    int idleKeepAliveSeconds = 2;
+    int readTimeoutSeconds = 2;  // between two reads of one request
 };
 
 // The database bounds of `limits` for the server's pool.

@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -58,8 +59,10 @@ int RunServer(const ServerOptions& o) {
         }
         http = std::move(tls);
     }
-    const size_t threads = size_t(o.threads);
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // More connections than database sessions: /healthz and the requests waiting for the
+    // pool (bounded) never queue behind each other.
+    const size_t connections = size_t(std::max(o.connections, o.threads + 8));
+    http->new_task_queue = [connections] { return new httplib::ThreadPool(connections); };
     Api api(pool, o.limits);
     api.Install(*http);
     if (page) ServeStaticFiles(*http, *page);

@@ -22,7 +22,8 @@ std::string ServerUsage() {
            "  --database CONNINFO    libpq connection string (default: the PG* environment)\n"
            "  --tls-cert FILE        serve HTTPS with this certificate chain (PEM)\n"
            "  --tls-key FILE         and this private key (PEM)\n"
-           "  --threads N            request threads and database connections (default 8)\n"
+           "  --threads N            database connections (default 8)\n"
+           "  --connections N        connections served at once (default 256)\n"
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
            "  --web-root DIR         serve the built web page's files from DIR\n"
@@ -73,12 +74,15 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
             if (!value(o.tlsKey)) return r;
         } else if (a == "--web-root") {
             if (!value(o.webRoot)) return r;
-        } else if (a == "--threads" || a == "--rate-player" || a == "--rate-address") {
+        } else if (a == "--threads" || a == "--connections" || a == "--rate-player" ||
+                   a == "--rate-address") {
             if (!value(v)) return r;
             int& target = a == "--threads"       ? o.threads
+                          : a == "--connections" ? o.connections
                           : a == "--rate-player" ? o.limits.playerRequestsPerMinute
                                                  : o.limits.addressRequestsPerMinute;
-            if (!ParseInt(v, 1, a == "--threads" ? 256 : 100'000'000, target)) {
+            const int most = a == "--threads" ? 256 : a == "--connections" ? 16384 : 100'000'000;
+            if (!ParseInt(v, 1, most, target)) {
                 r.error = a + " takes a positive number, not '" + v + "'";
                 return r;
             }

@@ -10,6 +10,7 @@
 #include "app/http_games_transport.h"
 #include "engine/core/log.h"
 #include "game/services/net_games_service.h"
+#include "tests/server/raw_http.h"
 #include "tests/server/server_fixture.h"
 
 namespace server_test {
@@ -273,6 +274,57 @@ TEST_F(NetClient, ALinkedDeviceReadsTheFirstDevicesSave) {
     third->Drain();
     EXPECT_FALSE(linked);
     EXPECT_EQ(Read(*third), "");
+}
+
+// A server that answers one request and keeps the connection: how long does the client hold it?
+TEST(NetClientConnection, TheClientClosesItsConnectionOnceNoRequestIsQueued) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    listen(listener, 4);
+    std::atomic<int> closedAfterMs{-1};
+    std::thread fake([&] {
+        const int fd = accept(listener, nullptr, nullptr);
+        timeval tv{4, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string got;
+        char buf[4096];
+        while (got.find("\r\n\r\n{}") == std::string::npos) {
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            got.append(buf, size_t(n));
+        }
+        const std::string answer =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+            "Content-Length: 2\r\nConnection: keep-alive\r\n\r\n{}";
+        send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        const auto start = std::chrono::steady_clock::now();
+        if (recv(fd, buf, sizeof buf, 0) == 0)
+            closedAfterMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+        close(fd);
+    });
+    TempDir dir;
+    auto url =
+        app::ParseGamesServiceUrl("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)), nullptr);
+    NetGamesService::Config config;
+    config.deviceFile = dir.File("device.json");
+    config.waitInPump = true;
+    config.gameVersion = "test";
+    NetGamesService service(app::MakeHttpGamesTransport(*url, {2, 5}), std::move(config));
+    bool signedIn = true;
+    service.SignIn([&](bool ok) { signedIn = ok; });
+    service.Pump();
+    EXPECT_FALSE(signedIn);
+    fake.join();  // the service is still running
+    close(listener);
+    EXPECT_GE(closedAfterMs.load(), 0) << "the client kept its idle connection open";
+    EXPECT_LT(closedAfterMs.load(), 1000);
 }
 
 TEST(GamesServiceUrl, OnlyHttpsLeavesThisMachine) {
