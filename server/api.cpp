@@ -54,22 +54,30 @@ void LogRequest(const httplib::Request& req, const httplib::Response& res,
 }  // namespace
 
 std::string Api::Address(const httplib::Request& req) const {
-    if (limits_.trustProxy && req.has_header("X-Real-IP")) return req.get_header_value("X-Real-IP");
-    return req.remote_addr;
+    const std::string peer = CanonicalAddress(req.remote_addr);
+    if (!limits_.trustedProxies.empty() && InNetworks(limits_.trustedProxies, peer)) {
+        const std::string told = CanonicalAddress(req.get_header_value("X-Real-IP"));
+        if (!told.empty()) return told;
+    }
+    return peer.empty() ? req.remote_addr : peer;
 }
 
 bool Api::Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
                 int windowSeconds) {
     // A fixed window per bucket, counted in the database so every server process shares it.
     PgResult hits = c.Exec(
-        "INSERT INTO rate_counters AS r (bucket, window_start, hits) "
-        "VALUES ($1, floor(extract(epoch FROM now()) / $2)::bigint, 1) "
+        "INSERT INTO rate_counters AS r (bucket, window_start, hits, expires_at) "
+        "VALUES ($1, floor(extract(epoch FROM now()) / $2)::bigint, 1, "
+        "(floor(extract(epoch FROM now()) / $2)::bigint + 1) * $2) "
         "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = r.hits + 1 "
-        "RETURNING hits, window_start",
+        "RETURNING hits",
         {bucket, std::to_string(windowSeconds)});
     if (hits.Int(0, 0) == 1) {
-        c.Exec("DELETE FROM rate_counters WHERE bucket = $1 AND window_start < $2",
-               {bucket, hits.Text(0, 1)});
+        // Each new row deletes up to a hundred expired ones, whoever's: rows from addresses
+        // never seen again go too, and the table stays as large as the live windows.
+        c.Exec(
+            "DELETE FROM rate_counters WHERE ctid IN (SELECT ctid FROM rate_counters "
+            "WHERE expires_at <= extract(epoch FROM now()) LIMIT 100)");
     }
     if (hits.Int(0, 0) <= limit) return true;
     res.set_header("Retry-After", std::to_string(windowSeconds));

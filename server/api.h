@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "server/networks.h"
 #include "server/pg.h"
 
 namespace httplib {
@@ -25,8 +27,9 @@ struct Limits {
     int linkAttemptsPerAddress = 10;  // per ten minutes, right or wrong
     int linkTriesPerCode = 5;
     int linkCodeSeconds = 600;
-    // Behind a reverse proxy: the client's address is the proxy's X-Real-IP header.
-    bool trustProxy = false;
+    // Behind reverse proxies: from a peer in these networks, the client's address is the
+    // X-Real-IP header. From any other peer the header is ignored.
+    std::vector<Network> trustedProxies;
     // A request that waits longer on the database is answered 503 with Retry-After.
     int dbStatementMs = 3000;
     int dbLockMs = 1000;

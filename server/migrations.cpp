@@ -9,7 +9,7 @@ namespace {
 
 constexpr int64_t kMigrationLock = 0x46440001;  // any fixed key shared by every server
 
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     // 1: players, their devices, saved games, achievements, scores, link codes, rate counters.
     R"sql(
 CREATE TABLE players (
@@ -64,6 +64,11 @@ CREATE TABLE rate_counters (
     hits INTEGER NOT NULL,
     PRIMARY KEY (bucket, window_start)
 );
+)sql",
+    // 2: rate rows know when they expire, so any server can delete anyone's old ones.
+    R"sql(
+ALTER TABLE rate_counters ADD COLUMN expires_at BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX rate_counters_expiry ON rate_counters(expires_at);
 )sql",
 };
 

@@ -27,7 +27,8 @@ std::string ServerUsage() {
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
            "  --web-root DIR         serve the built web page's files from DIR\n"
-           "  --trust-proxy          take the client's address from X-Real-IP\n"
+           "  --trust-proxy NETS     proxies (ADDR or ADDR/BITS, comma-separated) whose\n"
+           "                         X-Real-IP header names the client\n"
            "  --help  --version\n";
 }
 
@@ -87,7 +88,14 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
                 return r;
             }
         } else if (a == "--trust-proxy") {
-            o.limits.trustProxy = true;
+            if (!value(v)) return r;
+            std::string why;
+            const auto nets = ParseNetworks(v, &why);
+            if (!nets) {
+                r.error = "--trust-proxy: " + why;
+                return r;
+            }
+            o.limits.trustedProxies = *nets;
         } else {
             r.error = "unknown option " + a;
             return r;
