@@ -62,8 +62,7 @@ std::string Api::Address(const httplib::Request& req) const {
     return peer.empty() ? req.remote_addr : peer;
 }
 
-bool Api::Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
-                int windowSeconds) {
+int64_t Api::Count(PgConnection& c, const std::string& bucket, int windowSeconds) {
     // A fixed window per bucket, counted in the database so every server process shares it.
     PgResult hits = c.Exec(
         "INSERT INTO rate_counters AS r (bucket, window_start, hits, expires_at) "
@@ -79,7 +78,24 @@ bool Api::Admit(PgConnection& c, httplib::Response& res, const std::string& buck
             "DELETE FROM rate_counters WHERE ctid IN (SELECT ctid FROM rate_counters "
             "WHERE expires_at <= extract(epoch FROM now()) LIMIT 100)");
     }
-    if (hits.Int(0, 0) <= limit) return true;
+    return hits.Int(0, 0);
+}
+
+bool Api::Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
+                int windowSeconds) {
+    if (Count(c, bucket, windowSeconds) <= limit) return true;
+    res.set_header("Retry-After", std::to_string(windowSeconds));
+    Refuse(res, 429, "rate_limited", "too many requests, try again later");
+    return false;
+}
+
+bool Api::Below(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
+                int windowSeconds) {
+    PgResult hits = c.Exec(
+        "SELECT hits FROM rate_counters WHERE bucket = $1 AND "
+        "window_start = floor(extract(epoch FROM now()) / $2)::bigint",
+        {bucket, std::to_string(windowSeconds)});
+    if (hits.Rows() == 0 || hits.Int(0, 0) < limit) return true;
     res.set_header("Retry-After", std::to_string(windowSeconds));
     Refuse(res, 429, "rate_limited", "too many requests, try again later");
     return false;

@@ -26,6 +26,9 @@ struct Limits {
     int rateWindowSeconds = 60;
     int linkAttemptsPerAddress = 10;  // per ten minutes, right or wrong
     int linkTriesPerCode = 5;
+    // Wrong guesses: per address a day, and from everyone together per ten minutes.
+    int linkWrongPerAddress = 30;
+    int linkWrongTotal = 1000;
     int linkCodeSeconds = 600;
     // Behind reverse proxies: from a peer in these networks, the client's address is the
     // X-Real-IP header. From any other peer the header is ignored.
@@ -62,6 +65,11 @@ class Api {
     std::string Address(const httplib::Request& req) const;
     // False (and the 429 written) when the bucket is over `limit` in this window.
     bool Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
+               int windowSeconds);
+    // One more hit in the bucket's window; the count so far.
+    int64_t Count(PgConnection& c, const std::string& bucket, int windowSeconds);
+    // False (and the 429 written) when the bucket's count has reached `limit`; counts nothing.
+    bool Below(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
                int windowSeconds);
     std::optional<Caller> Authenticate(PgConnection& c, const httplib::Request& req);
     // The player named in the path must be the caller's.

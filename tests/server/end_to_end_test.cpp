@@ -66,7 +66,7 @@ TEST(EndToEnd, TwoDataFoldersLinkedThroughTheServerShareOneProgress) {
     const GameRun code = game(a, {"--link-code"}, true);
     ASSERT_EQ(code.status, 0) << code.output;
     const std::string text = code.output.substr(0, code.output.find('\n'));
-    ASSERT_EQ(text.size(), 6u) << code.output;
+    ASSERT_EQ(text.size(), 12u) << code.output;
     const GameRun linked = game(b, {"--link", text});
     ASSERT_EQ(linked.status, 0) << linked.output;
 

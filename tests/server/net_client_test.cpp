@@ -256,7 +256,7 @@ TEST_F(NetClient, ALinkedDeviceReadsTheFirstDevicesSave) {
     std::string code;
     first->RequestLinkCode([&](bool ok, std::string c) { code = ok ? c : ""; });
     first->Drain();
-    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(code.size(), 12u);
 
     auto second = Service(server_->Port(), dir_.File("b"));
     ASSERT_TRUE(SignIn(*second));  // a player of its own first

@@ -7,7 +7,7 @@
 namespace server_test {
 namespace {
 
-int Register(int port, const std::string& realIp) {
+int RegisterFrom(int port, const std::string& realIp) {
     httplib::Client c("127.0.0.1", port);
     httplib::Headers h;
     if (!realIp.empty()) h.emplace("X-Real-IP", realIp);
@@ -29,7 +29,7 @@ TEST(TrustProxy, AHeaderFromAPeerThatIsNoProxyIsIgnored) {
     TestServer s(db.Conninfo(), Bounded("10.0.0.0/8,::2"));
     int admitted = 0;
     for (int i = 0; i < 6; ++i)
-        admitted += Register(s.Port(), "198.51.100." + std::to_string(i)) == 201;
+        admitted += RegisterFrom(s.Port(), "198.51.100." + std::to_string(i)) == 201;
     EXPECT_EQ(admitted, 3);  // all counted against 127.0.0.1
 }
 
@@ -38,14 +38,14 @@ TEST(TrustProxy, FromAProxyEachClientAddressHasItsOwnBound) {
     TestDatabase db;
     TestServer s(db.Conninfo(), Bounded("127.0.0.0/8"));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Register(s.Port(), "198.51.100." + std::to_string(i)), 201);
+        EXPECT_EQ(RegisterFrom(s.Port(), "198.51.100." + std::to_string(i)), 201);
     int admitted = 0;
-    for (int i = 0; i < 5; ++i) admitted += Register(s.Port(), "2001:db8::7") == 201;
+    for (int i = 0; i < 5; ++i) admitted += RegisterFrom(s.Port(), "2001:db8::7") == 201;
     EXPECT_EQ(admitted, 3);
     // A header that is no address counts against the proxy itself.
     admitted = 0;
     for (const char* junk : {"evil", "1.2.3.4, 5.6.7.8", "", "::ffff:300.1.1.1"})
-        admitted += Register(s.Port(), junk) == 201;
+        admitted += RegisterFrom(s.Port(), junk) == 201;
     EXPECT_EQ(admitted, 3);
 }
 
@@ -59,7 +59,7 @@ TEST(TrustProxy, ExpiredRateRowsAreDeleted) {
             "INSERT INTO rate_counters (bucket, window_start, hits, expires_at) "
             "SELECT 'address:10.9.' || g, 1, 5, 1000 FROM generate_series(1, 50) g");
     }
-    EXPECT_EQ(Register(s.Port(), ""), 201);
+    EXPECT_EQ(RegisterFrom(s.Port(), ""), 201);
     auto c = s.Pool().Acquire();
     EXPECT_EQ(c->Exec("SELECT count(*) FROM rate_counters WHERE expires_at <= 1000").Int(0, 0), 0);
     EXPECT_GT(c->Exec("SELECT count(*) FROM rate_counters").Int(0, 0), 0);  // the live one
@@ -79,6 +79,44 @@ TEST(TrustProxyOption, AddressesAndNetworksParseAndMatch) {
     EXPECT_EQ(server::ParseServerOptions({"--trust-proxy", "127.0.0.1"})
                   .options.limits.trustedProxies.size(),
               1u);
+}
+
+}  // namespace
+}  // namespace server_test
+
+namespace server_test {
+namespace {
+
+int Guess(int port, const std::string& realIp, const std::string& code) {
+    httplib::Client c("127.0.0.1", port);
+    auto r = c.Post("/v1/link", {{"X-Real-IP", realIp}}, Json{{"code", code}}.dump(),
+                    "application/json");
+    return r ? r->status : -1;
+}
+
+TEST(LinkGuesses, WrongGuessesAreCountedPerAddressAndInTotal) {
+    REQUIRE_CLUSTER();
+    TestDatabase db;
+    server::Limits l = Bounded("127.0.0.1");
+    l.addressRequestsPerMinute = 1000;
+    l.linkAttemptsPerAddress = 1000;
+    l.linkWrongPerAddress = 2;
+    l.linkWrongTotal = 5;
+    TestServer s(db.Conninfo(), l);
+    const Device ada = Register(s.Port(), std::string("Ada"));
+    const std::string code =
+        Http(s.Port(), ada.token).Post(ada.Base() + "/link-codes", Json::object()).body["code"];
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.1", "AAAAAAAAAAAA"), 404);
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.1", "AAAAAAAAAAAB"), 404);
+    // Two wrong ones: this address waits, even with the right code.
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.1", code), 429);
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.2", "AAAAAAAAAAAC"), 404);
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.3", "AAAAAAAAAAAD"), 404);
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.4", "AAAAAAAAAAAE"), 404);
+    // Five wrong ones from everyone together: every address waits.
+    EXPECT_EQ(Guess(s.Port(), "198.51.100.5", code), 429);
+    auto c = s.Pool().Acquire();
+    EXPECT_EQ(c->Exec("SELECT count(*) FROM devices").Int(0, 0), 1);
 }
 
 }  // namespace
