@@ -13,6 +13,7 @@
 #include "server/secrets.h"
 #include "server/server_options.h"
 #include "server/static_files.h"
+#include "server/tls_server.h"
 
 namespace server {
 namespace {
@@ -52,12 +53,12 @@ int RunServer(const ServerOptions& o) {
     if (o.tlsCert.empty()) {
         http = std::make_unique<httplib::Server>();
     } else {
-        auto tls = std::make_unique<httplib::SSLServer>(o.tlsCert.c_str(), o.tlsKey.c_str());
-        if (!tls->is_valid()) {
-            std::fprintf(stderr, "firewall-defence-server: cannot use the certificate or key\n");
+        std::string why;
+        http = MakeTlsServer(o.tlsCert, o.tlsKey, &why);
+        if (!http) {
+            std::fprintf(stderr, "firewall-defence-server: %s\n", why.c_str());
             return 1;
         }
-        http = std::move(tls);
     }
     // More connections than database sessions: /healthz and the requests waiting for the
     // pool (bounded) never queue behind each other.
