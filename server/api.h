@@ -38,6 +38,9 @@ struct Limits {
     int dbLockMs = 1000;
     int dbAcquireMs = 2000;
     int retryAfterSeconds = 2;
+    // The game's clock runs at most this much faster than the wall clock (the time panel's
+    // largest factor): play time and waves cannot grow faster.
+    double maxClockFactor = 4;
     int idleKeepAliveSeconds = 2;
     int readTimeoutSeconds = 2;  // between two reads of one request
 };

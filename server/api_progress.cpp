@@ -17,6 +17,19 @@ constexpr size_t kMaxAchievementId = 64;
 constexpr int kMaxPageSize = 100;
 constexpr int kDefaultPageSize = 10;
 
+// What the game's clock allows (Limits::maxClockFactor times the wall clock); a further wave
+// takes at least 11 s of spawns and the 5 s pause of game time.
+constexpr double kMinWaveSeconds = 16;
+// Clocks of devices and server disagree a little, and a save is sent a moment after it is made.
+constexpr double kPlayedMarginSeconds = 300;
+constexpr int kScoreMarginWaves = 1;  // a score is the wave reached, a save holds those completed
+constexpr double kMaxPlayedSeconds = 10 * 365.25 * 86400;  // ten years of play
+
+// The save text writes its play time as a float with seven significant digits.
+bool SameTime(double sent, float text) {
+    return std::abs(sent - double(text)) <= std::max(0.01, 2e-6 * std::abs(double(text)));
+}
+
 constexpr const char* kSaveColumns =
     "name, description, played_time, game_version, revision, "
     "to_char(received_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.US\"Z\"')";
@@ -83,8 +96,8 @@ void Api::PutSave(PgConnection& c, const Caller& who, const httplib::Request& re
         }
         reset = it->get<bool>();
     }
-    if (*played < 0) {
-        Refuse(res, 400, "bad_field", "\"played_time\" must not be negative");
+    if (*played < 0 || std::signbit(*played) || *played > kMaxPlayedSeconds) {
+        Refuse(res, 400, "bad_field", "\"played_time\" lies between 0 and ten years");
         return;
     }
     SaveRecord record;
@@ -93,22 +106,45 @@ void Api::PutSave(PgConnection& c, const Caller& who, const httplib::Request& re
         Refuse(res, 422, "invalid_save", "the game would refuse this save: " + why);
         return;
     }
+    if (!SameTime(*played, record.totalPlaytime)) {
+        Refuse(res, 422, "implausible_save",
+               "\"played_time\" is not the save's own total play time");
+        return;
+    }
     const std::string player = std::to_string(who.player);
     const std::string name = req.matches[2].str();
     char playedText[40];
     std::snprintf(playedText, sizeof playedText, "%.17g", *played);
     PgTransaction t(c);
+    // Play time cannot have grown faster than the game's clock allows since the last save
+    // this slot accepted. Refused saves are not stored, so they never raise the bar.
+    PgResult last = c.Exec(
+        "SELECT played_time, extract(epoch FROM now() - received_at) FROM saved_games "
+        "WHERE player_id = $1 AND name = $2 FOR UPDATE",
+        {player, name});
+    if (last.Rows() == 1) {
+        const double allowed = last.Double(0, 0) +
+                               limits_.maxClockFactor * std::max(0.0, last.Double(0, 1)) +
+                               kPlayedMarginSeconds;
+        if (*played > allowed) {
+            Refuse(res, 422, "implausible_save",
+                   "more play time than has passed since the last save");
+            return;
+        }
+    }
     // The conflict rule: an older record (less played time) never replaces a newer one; a
     // reset replaces whatever is stored.
     PgResult written = c.Exec(
         "INSERT INTO saved_games AS s (player_id, name, data, description, played_time, "
-        "game_version, revision, received_at) VALUES ($1, $2, $3, $4, $5, $6, 1, now()) "
+        "game_version, revision, received_at, highest_wave) "
+        "VALUES ($1, $2, $3, $4, $5, $6, 1, now(), $8) "
         "ON CONFLICT (player_id, name) DO UPDATE SET data = EXCLUDED.data, "
         "description = EXCLUDED.description, played_time = EXCLUDED.played_time, "
-        "game_version = EXCLUDED.game_version, revision = s.revision + 1, received_at = now() "
+        "game_version = EXCLUDED.game_version, revision = s.revision + 1, received_at = now(), "
+        "highest_wave = EXCLUDED.highest_wave "
         "WHERE $7::boolean OR s.played_time <= EXCLUDED.played_time RETURNING 1",
         {player, name, *data, *description, std::string(playedText), *gameVersion,
-         reset ? "true" : "false"});
+         reset ? "true" : "false", std::to_string(record.highestWaveCompleted)});
     PgResult stored = c.Exec(std::string("SELECT ") + kSaveColumns +
                                  " FROM saved_games WHERE player_id = $1 AND name = $2",
                              {player, name});
@@ -163,6 +199,19 @@ void Api::PostScore(PgConnection& c, const Caller& who, const httplib::Request& 
     if (*score < 0 || *score > kMaxSavedWave) {
         Refuse(res, 422, "score_out_of_range",
                "a score lies between 0 and " + std::to_string(kMaxSavedWave));
+        return;
+    }
+    // No higher than the time allows: from each stored save's highest wave (or from nothing
+    // when the player joined), one wave per kMinWaveSeconds of game clock at most.
+    PgResult reach = c.Exec(
+        "SELECT GREATEST((SELECT max(highest_wave + floor($2 * extract(epoch FROM now() - "
+        "received_at) / $3)) FROM saved_games WHERE player_id = $1), "
+        "(SELECT floor($2 * extract(epoch FROM now() - created_at) / $3) FROM players "
+        "WHERE id = $1))::bigint",
+        {std::to_string(who.player), Json(limits_.maxClockFactor).dump(),
+         Json(kMinWaveSeconds).dump()});
+    if (*score > reach.Int(0, 0) + kScoreMarginWaves) {
+        Refuse(res, 422, "implausible_score", "a higher score than the time played allows");
         return;
     }
     PgResult r = c.Exec(

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int64_t kMigrationLock = 0x46440001;  // any fixed key shared by every server
 
-constexpr std::array<const char*, 2> kMigrations{
+constexpr std::array<const char*, 3> kMigrations{
     // 1: players, their devices, saved games, achievements, scores, link codes, rate counters.
     R"sql(
 CREATE TABLE players (
@@ -69,6 +69,10 @@ CREATE TABLE rate_counters (
     R"sql(
 ALTER TABLE rate_counters ADD COLUMN expires_at BIGINT NOT NULL DEFAULT 0;
 CREATE INDEX rate_counters_expiry ON rate_counters(expires_at);
+)sql",
+    // 3: each save's highest wave, the base a score is checked against.
+    R"sql(
+ALTER TABLE saved_games ADD COLUMN highest_wave INTEGER NOT NULL DEFAULT 0;
 )sql",
 };
 

@@ -2,6 +2,7 @@
 #include "server/server_options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace server {
 namespace {
@@ -26,6 +27,7 @@ std::string ServerUsage() {
            "  --connections N        connections served at once (default 256)\n"
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
+           "  --max-clock-factor X   the game clock's largest speed-up (default 4)\n"
            "  --web-root DIR         serve the built web page's files from DIR\n"
            "  --trust-proxy NETS     proxies (ADDR or ADDR/BITS, comma-separated) whose\n"
            "                         X-Real-IP header names the client\n"
@@ -73,6 +75,15 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
             if (!value(o.tlsCert)) return r;
         } else if (a == "--tls-key") {
             if (!value(o.tlsKey)) return r;
+        } else if (a == "--max-clock-factor") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            const double f = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(f >= 1 && f <= 1e6)) {
+                r.error = "--max-clock-factor takes a number from 1 to 1000000, not '" + v + "'";
+                return r;
+            }
+            o.limits.maxClockFactor = f;
         } else if (a == "--web-root") {
             if (!value(o.webRoot)) return r;
         } else if (a == "--threads" || a == "--connections" || a == "--rate-player" ||

@@ -132,9 +132,11 @@ int main(int argc, char** argv) {
                             return c.Post(base + "/achievements", auth, body.dump(),
                                           "application/json");
                         }
+                        // The wave of the last save: what the time played allows.
                         if (round % 8 == 0) {
                             return c.Post("/v1/leaderboards/leaderboard_highest_wave/scores", auth,
-                                          Json{{"score", round}}.dump(), "application/json");
+                                          Json{{"score", p.lastSaved % 1000}}.dump(),
+                                          "application/json");
                         }
                         const std::string page = (p.id % 2) ? "/around-me?limit=10" : "?limit=10";
                         return c.Get("/v1/leaderboards/leaderboard_highest_wave" + page, auth);

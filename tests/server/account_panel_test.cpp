@@ -184,10 +184,12 @@ TEST_F(AccountPanelTest, AWrongCodeChangesNothing) {
 TEST_F(AccountPanelTest, TheLeaderboardScreenListsTheServersPlayersWithTheirRanks) {
     for (int score : {30, 10}) {
         const Device d = Register(server_->Port(), "P" + std::to_string(score));
+        AgePlayers(server_->Pool());
         Http(server_->Port(), d.token)
             .Post("/v1/leaderboards/leaderboard_highest_wave/scores", Json{{"score", score}});
     }
     OpenTitle();
+    AgePlayers(server_->Pool());
     service_->ReportLeaderboardScore("leaderboard_highest_wave", 20);
     MenuManager::Instance->LeaderBoardButton();
     engine.RunSteps(3);

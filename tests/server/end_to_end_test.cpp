@@ -45,7 +45,8 @@ SaveRecord Exported(const std::string& dataDir) {
 TEST(EndToEnd, TwoDataFoldersLinkedThroughTheServerShareOneProgress) {
     REQUIRE_CLUSTER();
     TestDatabase db;
-    ServerProcess server(db.Conninfo());
+    // Simulated missions run far faster than a player's clock can.
+    ServerProcess server(db.Conninfo(), {"--max-clock-factor", "1000000"});
     ASSERT_GT(server.Port(), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
     Folder a, b;

@@ -213,6 +213,7 @@ TEST_F(NetClient, AchievementsScoresAndLeaderboardPagesGoThroughTheService) {
     GamesService::SetScreenListener(&recorder);
     auto s = Service(server_->Port(), dir_.File("device"));
     ASSERT_TRUE(SignIn(*s));
+    AgePlayers(server_->Pool());
     s->ReportAchievementProgress("achievement_loot_100", 50);
     s->ReportAchievementProgress("achievement_loot_100", 100);
     s->ReportAchievementProgress("achievement_loot_100", 100);  // not sent again

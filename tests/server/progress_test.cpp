@@ -154,6 +154,7 @@ TEST_F(Progress, AchievementsNeverDecreaseAndUnlockAtOneHundred) {
 
 TEST_F(Progress, ScoresKeepEachPlayersBestAndRefuseWhatTheGameCannotReach) {
     const std::string path = "/v1/leaderboards/waves/scores";
+    AgePlayers(server_->Pool());
     EXPECT_EQ(Ada().Post(path, Json{{"score", 40}}).body["best"], 40);
     EXPECT_EQ(Ada().Post(path, Json{{"score", 12}}).body["best"], 40);
     EXPECT_EQ(Ada().Post(path, Json{{"score", 100000}}).body["best"], 100000);
@@ -172,6 +173,7 @@ TEST_F(Progress, LeaderboardPagesGiveTheTopAndThePageAroundThePlayer) {
     std::vector<Device> players;
     for (int i = 1; i <= 30; ++i) {
         Device d = i == 12 ? ada_ : Register(Port(), "P" + std::to_string(i));
+        AgePlayers(server_->Pool());
         Http(Port(), d.token).Post("/v1/leaderboards/waves/scores", Json{{"score", i}});
     }
     Answer top = Ada().Get("/v1/leaderboards/waves?limit=3");
@@ -228,6 +230,69 @@ TEST(ServerRate, APlayersRequestRateIsSharedByEveryServerProcess) {
     // Another player is not held back by Ada.
     const Device bob = Register(two.Port());
     EXPECT_EQ(Http(one.Port(), bob.token).Get("/v1/me").status, 200);
+}
+
+}  // namespace
+}  // namespace server_test
+
+namespace server_test {
+namespace {
+
+// Plausibility: the play time is the save's own, grows no faster than the game's clock, and a
+// score needs the time to reach it. A refused save never blocks the honest ones after it.
+TEST_F(Progress, ImplausibleSavesAndScoresAreRefusedAndNeverBlockHonestOnes) {
+    const auto put = [&](double sent, float inText, int wave = 3) {
+        return Ada().Put(
+            SavePath(),
+            Json{{"data", SaveText(inText, wave)}, {"description", ""}, {"played_time", sent}});
+    };
+    struct Case {
+        const char* what;
+        double sent;
+        float inText;
+        int status;
+        const char* error;
+    };
+    const Case first[] = {
+        {"an absurd time", 1e308, 3, 400, "bad_field"},
+        {"a time far from the text's", 3e6, 3, 422, "implausible_save"},
+        {"a time a little off the text's", 3.5, 3, 422, "implausible_save"},
+        {"minus zero", -0.0, 0, 400, "bad_field"},
+        {"a negative time", -3, 3, 400, "bad_field"},
+        {"more than ten years", 4e8, 4e8f, 400, "bad_field"},
+    };
+    for (const Case& c : first) {
+        SCOPED_TRACE(c.what);
+        Answer a = put(c.sent, c.inText);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.Error(), c.error);
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM saved_games"), 0);
+    // The text's seven digits are close enough.
+    ASSERT_EQ(put(1000.0001, 1000.0001f, 20).status, 200);
+    // Just now saved at 1,000 s: 5 minutes' margin, then no more.
+    EXPECT_EQ(put(1290, 1290).status, 200);
+    Answer fast = put(2000, 2000);
+    EXPECT_EQ(fast.status, 422);
+    EXPECT_EQ(fast.Error(), "implausible_save");
+    // Time passes (an hour ago): four times that is allowed.
+    {
+        auto c = server_->Pool().Acquire();
+        c->Exec("UPDATE saved_games SET received_at = now() - interval '1 hour'");
+    }
+    EXPECT_EQ(put(1290 + 4 * 3600 - 10, 1290 + 4 * 3600 - 10).status, 200);
+    EXPECT_EQ(Ada().Get(SavePath()).body["played_time"], double(float(1290 + 4 * 3600 - 10)));
+
+    // Scores: the stored save holds wave 3 now (the last one), and no time has passed.
+    const std::string board = "/v1/leaderboards/waves/scores";
+    const Device newcomer = Register(Port(), "New");
+    Answer top = Http(Port(), newcomer.token).Post(board, Json{{"score", 500}});
+    EXPECT_EQ(top.status, 422);
+    EXPECT_EQ(top.Error(), "implausible_score");
+    EXPECT_EQ(Http(Port(), newcomer.token).Post(board, Json{{"score", 1}}).status, 200);
+    EXPECT_EQ(Ada().Post(board, Json{{"score", 4}}).status, 200);
+    EXPECT_EQ(Ada().Post(board, Json{{"score", 5}}).Error(), "implausible_score");
+    EXPECT_EQ(Count("SELECT max(score) FROM scores"), 4);
 }
 
 }  // namespace

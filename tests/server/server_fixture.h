@@ -94,6 +94,12 @@ class TestServer {
     int port_ = 0;
 };
 
+// Players who joined a month ago: the scores the tests post are within what their time allows.
+inline void AgePlayers(server::PgPool& pool) {
+    auto c = pool.Acquire();
+    c->Exec("UPDATE players SET created_at = now() - interval '30 days'");
+}
+
 struct Answer {
     int status = 0;
     Json body;
