@@ -24,6 +24,12 @@ struct Limits {
     int playerRequestsPerMinute = 600;    // per rate window
     int addressRequestsPerMinute = 6000;  // per rate window
     int rateWindowSeconds = 60;
+    int registrationsPerAddress = 100;  // per hour
+    // What one player may keep: the game uses one saved-game name, one board and fifteen
+    // achievement ids; the rest is room for renamed ids in its settings.
+    int savesPerPlayer = 4;
+    int boardsPerPlayer = 4;
+    int achievementsPerPlayer = 32;
     int linkAttemptsPerAddress = 10;  // per ten minutes, right or wrong
     int linkTriesPerCode = 5;
     // Wrong guesses: per address a day, and from everyone together per ten minutes.
@@ -75,6 +81,10 @@ class Api {
     bool Below(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
                int windowSeconds);
     std::optional<Caller> Authenticate(PgConnection& c, const httplib::Request& req);
+    // False (and a 413 written) when the player already keeps `cap` rows in `table` (one of
+    // the server's own table names, never a client's text).
+    bool Room(PgConnection& c, httplib::Response& res, const Caller& who, const char* table,
+              int cap, const char* what);
     // The player named in the path must be the caller's.
     bool Owns(const Caller& caller, const httplib::Request& req, httplib::Response& res);
 

@@ -28,6 +28,7 @@ Json NewDevice(PgConnection& c, int64_t player) {
 }  // namespace
 
 void Api::Register(PgConnection& c, const httplib::Request& req, httplib::Response& res) {
+    if (!Admit(c, res, "register:" + Address(req), limits_.registrationsPerAddress, 3600)) return;
     const auto body = ReadBody(req, res, {"name"});
     if (!body) return;
     const auto name = TextField(*body, "name", kMaxPlayerName, false, res);

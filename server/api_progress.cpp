@@ -61,6 +61,17 @@ std::optional<int> QueryInt(const httplib::Request& req, const char* name, int f
 
 }  // namespace
 
+bool Api::Room(PgConnection& c, httplib::Response& res, const Caller& who, const char* table,
+               int cap, const char* what) {
+    // The player's row is locked so that two new entries at once cannot both pass the count.
+    c.Exec("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {std::to_string(who.player)});
+    PgResult n = c.Exec(std::string("SELECT count(*) FROM ") + table + " WHERE player_id = $1",
+                        {std::to_string(who.player)});
+    if (n.Int(0, 0) < cap) return true;
+    Refuse(res, 413, "storage_full", "a player keeps at most " + std::to_string(cap) + " " + what);
+    return false;
+}
+
 void Api::GetSave(PgConnection& c, const Caller& who, const httplib::Request& req,
                   httplib::Response& res) {
     PgResult r = c.Exec(std::string("SELECT ") + kSaveColumns +
@@ -122,6 +133,9 @@ void Api::PutSave(PgConnection& c, const Caller& who, const httplib::Request& re
         "SELECT played_time, extract(epoch FROM now() - received_at) FROM saved_games "
         "WHERE player_id = $1 AND name = $2 FOR UPDATE",
         {player, name});
+    if (last.Rows() == 0 &&
+        !Room(c, res, who, "saved_games", limits_.savesPerPlayer, "saved-game names"))
+        return;
     if (last.Rows() == 1) {
         const double allowed = last.Double(0, 0) +
                                limits_.maxClockFactor * std::max(0.0, last.Double(0, 1)) +
@@ -179,6 +193,12 @@ void Api::PostAchievement(PgConnection& c, const Caller& who, const httplib::Req
         Refuse(res, 422, "percent_out_of_range", "\"percent\" lies between 0 and 100");
         return;
     }
+    PgTransaction t(c);
+    PgResult known = c.Exec("SELECT 1 FROM achievements WHERE player_id = $1 AND id = $2",
+                            {std::to_string(who.player), *id});
+    if (known.Rows() == 0 &&
+        !Room(c, res, who, "achievements", limits_.achievementsPerPlayer, "achievements"))
+        return;
     // Never decreases: the stored percent is the greatest reported.
     PgResult r = c.Exec(
         "INSERT INTO achievements AS a (player_id, id, percent, unlocked) "
@@ -186,6 +206,7 @@ void Api::PostAchievement(PgConnection& c, const Caller& who, const httplib::Req
         "SET percent = GREATEST(a.percent, EXCLUDED.percent), "
         "unlocked = a.unlocked OR EXCLUDED.unlocked RETURNING percent, unlocked",
         {std::to_string(who.player), *id, Json(*percent).dump()});
+    t.Commit();
     Reply(res, 200, Json{{"id", *id}, {"percent", r.Double(0, 0)}, {"unlocked", r.Bool(0, 1)}});
 }
 
@@ -214,6 +235,11 @@ void Api::PostScore(PgConnection& c, const Caller& who, const httplib::Request& 
         Refuse(res, 422, "implausible_score", "a higher score than the time played allows");
         return;
     }
+    PgTransaction t(c);
+    PgResult known = c.Exec("SELECT 1 FROM scores WHERE board = $1 AND player_id = $2",
+                            {req.matches[1].str(), std::to_string(who.player)});
+    if (known.Rows() == 0 && !Room(c, res, who, "scores", limits_.boardsPerPlayer, "boards"))
+        return;
     PgResult r = c.Exec(
         "INSERT INTO scores AS s (board, player_id, score, achieved_at) VALUES ($1, $2, $3, now()) "
         "ON CONFLICT (board, player_id) DO UPDATE SET score = EXCLUDED.score, "
@@ -221,6 +247,7 @@ void Api::PostScore(PgConnection& c, const Caller& who, const httplib::Request& 
         {req.matches[1].str(), std::to_string(who.player), std::to_string(*score)});
     PgResult best = c.Exec("SELECT score FROM scores WHERE board = $1 AND player_id = $2",
                            {req.matches[1].str(), std::to_string(who.player)});
+    t.Commit();
     Reply(res, 200, Json{{"best", best.Int(0, 0)}, {"improved", r.Rows() == 1}});
 }
 

@@ -27,6 +27,7 @@ std::string ServerUsage() {
            "  --connections N        connections served at once (default 256)\n"
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
+           "  --rate-register N      registrations per address per hour (default 100)\n"
            "  --max-clock-factor X   the game clock's largest speed-up (default 4)\n"
            "  --web-root DIR         serve the built web page's files from DIR\n"
            "  --trust-proxy NETS     proxies (ADDR or ADDR/BITS, comma-separated) whose\n"
@@ -87,12 +88,13 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
         } else if (a == "--web-root") {
             if (!value(o.webRoot)) return r;
         } else if (a == "--threads" || a == "--connections" || a == "--rate-player" ||
-                   a == "--rate-address") {
+                   a == "--rate-address" || a == "--rate-register") {
             if (!value(v)) return r;
-            int& target = a == "--threads"       ? o.threads
-                          : a == "--connections" ? o.connections
-                          : a == "--rate-player" ? o.limits.playerRequestsPerMinute
-                                                 : o.limits.addressRequestsPerMinute;
+            int& target = a == "--threads"        ? o.threads
+                          : a == "--connections"  ? o.connections
+                          : a == "--rate-player"  ? o.limits.playerRequestsPerMinute
+                          : a == "--rate-address" ? o.limits.addressRequestsPerMinute
+                                                  : o.limits.registrationsPerAddress;
             const int most = a == "--threads" ? 256 : a == "--connections" ? 16384 : 100'000'000;
             if (!ParseInt(v, 1, most, target)) {
                 r.error = a + " takes a positive number, not '" + v + "'";

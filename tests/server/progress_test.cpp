@@ -297,3 +297,61 @@ TEST_F(Progress, ImplausibleSavesAndScoresAreRefusedAndNeverBlockHonestOnes) {
 
 }  // namespace
 }  // namespace server_test
+
+namespace server_test {
+namespace {
+
+class StorageCaps : public Progress {
+  protected:
+    void SetUp() override {
+        REQUIRE_CLUSTER();
+        db_ = std::make_unique<TestDatabase>();
+        server::Limits l;
+        l.savesPerPlayer = 2;
+        l.boardsPerPlayer = 2;
+        l.achievementsPerPlayer = 2;
+        l.registrationsPerAddress = 3;
+        server_ = std::make_unique<TestServer>(db_->Conninfo(), l);
+        ada_ = Register(Port(), "Ada");
+        AgePlayers(server_->Pool());
+    }
+};
+
+TEST_F(StorageCaps, EachCapIsAClearRefusalAndWhatIsKeptStillChanges) {
+    const Json save{{"data", SaveText(5)}, {"description", ""}, {"played_time", 5}};
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/One", save).status, 200);
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/Two", save).status, 200);
+    Answer third = Ada().Put(ada_.Base() + "/saves/Three", save);
+    EXPECT_EQ(third.status, 413);
+    EXPECT_EQ(third.Error(), "storage_full");
+    EXPECT_NE(third.body.value("message", "").find("saved-game names"), std::string::npos);
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/One", save).status, 200);  // an old name: fine
+
+    const std::string achievements = ada_.Base() + "/achievements";
+    for (const char* id : {"a", "b"})
+        EXPECT_EQ(Ada().Post(achievements, Json{{"id", id}, {"percent", 5}}).status, 200);
+    EXPECT_EQ(Ada().Post(achievements, Json{{"id", "c"}, {"percent", 5}}).Error(), "storage_full");
+    EXPECT_EQ(Ada().Post(achievements, Json{{"id", "a"}, {"percent", 50}}).status, 200);
+
+    for (const char* board : {"b1", "b2"})
+        EXPECT_EQ(
+            Ada()
+                .Post(std::string("/v1/leaderboards/") + board + "/scores", Json{{"score", 2}})
+                .status,
+            200);
+    EXPECT_EQ(Ada().Post("/v1/leaderboards/b3/scores", Json{{"score", 2}}).Error(), "storage_full");
+    EXPECT_EQ(Count("SELECT count(*) FROM saved_games") + Count("SELECT count(*) FROM scores") +
+                  Count("SELECT count(*) FROM achievements"),
+              6);
+
+    // Registrations from one address: three an hour here (Ada was the first).
+    EXPECT_EQ(Http(Port()).Post("/v1/devices", Json::object()).status, 201);
+    EXPECT_EQ(Http(Port()).Post("/v1/devices", Json::object()).status, 201);
+    Answer more = Http(Port()).Post("/v1/devices", Json::object());
+    EXPECT_EQ(more.status, 429);
+    EXPECT_EQ(more.Error(), "rate_limited");
+    EXPECT_EQ(Count("SELECT count(*) FROM players"), 3);
+}
+
+}  // namespace
+}  // namespace server_test
