@@ -6,6 +6,7 @@
 
 #include "game/progress/save_string.h"
 #include "server/api.h"
+#include "server/board_index.h"
 #include "server/json_reply.h"
 
 namespace server {
@@ -235,26 +236,30 @@ void Api::PostScore(PgConnection& c, const Caller& who, const httplib::Request& 
         Refuse(res, 422, "implausible_score", "a higher score than the time played allows");
         return;
     }
+    const std::string board = req.matches[1].str();
+    const std::string player = std::to_string(who.player);
     PgTransaction t(c);
-    PgResult known = c.Exec("SELECT 1 FROM scores WHERE board = $1 AND player_id = $2",
-                            {req.matches[1].str(), std::to_string(who.player)});
+    // One score change of a player at a time, so the counts below move with it exactly.
+    c.Exec("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {player});
+    PgResult known =
+        c.Exec("SELECT score FROM scores WHERE board = $1 AND player_id = $2", {board, player});
     if (known.Rows() == 0 && !Room(c, res, who, "scores", limits_.boardsPerPlayer, "boards"))
         return;
     PgResult r = c.Exec(
         "INSERT INTO scores AS s (board, player_id, score, achieved_at) VALUES ($1, $2, $3, now()) "
         "ON CONFLICT (board, player_id) DO UPDATE SET score = EXCLUDED.score, "
         "achieved_at = EXCLUDED.achieved_at WHERE s.score < EXCLUDED.score RETURNING score",
-        {req.matches[1].str(), std::to_string(who.player), std::to_string(*score)});
-    PgResult best = c.Exec("SELECT score FROM scores WHERE board = $1 AND player_id = $2",
-                           {req.matches[1].str(), std::to_string(who.player)});
+        {board, player, std::to_string(*score)});
+    const bool improved = r.Rows() == 1;
+    if (improved) MoveScoreCount(c, board, known.Rows() ? known.Int(0, 0) : -1, *score);
     t.Commit();
-    Reply(res, 200, Json{{"best", best.Int(0, 0)}, {"improved", r.Rows() == 1}});
+    const int64_t best = improved ? *score : known.Int(0, 0);
+    Reply(res, 200, Json{{"best", best}, {"improved", improved}});
 }
 
 void Api::GetBoardPage(PgConnection& c, const Caller& who, const httplib::Request& req,
                        httplib::Response& res, bool aroundCaller) {
     const std::string board = req.matches[1].str();
-    const std::string me = std::to_string(who.player);
     const auto limit = QueryInt(req, "limit", kDefaultPageSize, 1, kMaxPageSize);
     const auto requested = QueryInt(req, "offset", 0, 0, 100'000'000);
     if (!limit || !requested) {
@@ -262,33 +267,22 @@ void Api::GetBoardPage(PgConnection& c, const Caller& who, const httplib::Reques
                "limit is 1 to " + std::to_string(kMaxPageSize) + ", offset 0 or more");
         return;
     }
-    int offset = *requested;
-    int64_t playerRank = 0;
-    PgResult mine = c.Exec(
-        "SELECT 1 + (SELECT count(*) FROM scores o WHERE o.board = m.board AND "
-        "(o.score > m.score OR (o.score = m.score AND "
-        "(o.achieved_at, o.player_id) < (m.achieved_at, m.player_id)))) "
-        "FROM scores m WHERE m.board = $1 AND m.player_id = $2",
-        {board, me});
-    if (mine.Rows() == 1) playerRank = mine.Int(0, 0);
+    int64_t offset = *requested;
+    const int64_t playerRank = BoardRank(c, board, who.player);
     if (aroundCaller) offset = std::max<int64_t>(0, playerRank - 1 - *limit / 2);
-    PgResult rows = c.Exec(
-        "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
-        "WHERE s.board = $1 ORDER BY s.score DESC, s.achieved_at, s.player_id "
-        "OFFSET $2 LIMIT $3",
-        {board, std::to_string(offset), std::to_string(*limit)});
-    PgResult total = c.Exec("SELECT count(*) FROM scores WHERE board = $1", {board});
+    const std::vector<BoardEntry> page = BoardPage(c, board, offset, *limit);
+    const int64_t total = BoardTotal(c, board);
     Json entries = Json::array();
-    for (int i = 0; i < rows.Rows(); ++i) {
-        entries.push_back({{"rank", offset + i + 1},
-                           {"player", rows.Text(i, 1)},
-                           {"score", rows.Int(i, 2)},
-                           {"me", rows.Int(i, 0) == who.player}});
+    for (size_t i = 0; i < page.size(); ++i) {
+        entries.push_back({{"rank", offset + int64_t(i) + 1},
+                           {"player", page[i].name},
+                           {"score", page[i].score},
+                           {"me", page[i].player == who.player}});
     }
     Reply(res, 200,
           Json{{"entries", entries},
                {"offset", offset},
-               {"total", total.Int(0, 0)},
+               {"total", total},
                {"player_rank", playerRank}});
 }
 

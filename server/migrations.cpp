@@ -9,7 +9,7 @@ namespace {
 
 constexpr int64_t kMigrationLock = 0x46440001;  // any fixed key shared by every server
 
-constexpr std::array<const char*, 3> kMigrations{
+constexpr std::array<const char*, 4> kMigrations{
     // 1: players, their devices, saved games, achievements, scores, link codes, rate counters.
     R"sql(
 CREATE TABLE players (
@@ -73,6 +73,24 @@ CREATE INDEX rate_counters_expiry ON rate_counters(expires_at);
     // 3: each save's highest wave, the base a score is checked against.
     R"sql(
 ALTER TABLE saved_games ADD COLUMN highest_wave INTEGER NOT NULL DEFAULT 0;
+)sql",
+    // 4: how many entries of each board hold each score and each block of 256 scores.
+    R"sql(
+CREATE TABLE board_score_counts (
+    board TEXT NOT NULL,
+    score BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (board, score)
+);
+CREATE TABLE board_block_counts (
+    board TEXT NOT NULL,
+    block BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (board, block)
+);
+INSERT INTO board_score_counts SELECT board, score, count(*) FROM scores GROUP BY board, score;
+INSERT INTO board_block_counts
+    SELECT board, score / 256, count(*) FROM scores GROUP BY board, score / 256;
 )sql",
 };
 
