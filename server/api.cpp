@@ -204,7 +204,7 @@ void Api::Install(httplib::Server& http) {
     // A connection holds a thread while it is open: idle ones go soon, a client that stops
     // sending mid-request is dropped, and answers leave without Nagle's delay.
     http.set_keep_alive_timeout(limits_.idleKeepAliveSeconds);
-    http.set_keep_alive_max_count(100);
+    http.set_keep_alive_max_count(1000);
     http.set_read_timeout(limits_.readTimeoutSeconds, 0);
     http.set_write_timeout(limits_.readTimeoutSeconds, 0);
     http.set_tcp_nodelay(true);

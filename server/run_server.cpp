@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/listen_backlog.h"
 #include "server/migrations.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
@@ -75,6 +76,8 @@ int RunServer(const ServerOptions& o) {
                      o.port);
         return 1;
     }
+    if (!WidenListenBacklog(port, 4096))
+        std::fprintf(stderr, "firewall-defence-server: the listen queue stays at httplib's\n");
     running = http.get();
     struct sigaction action {};
     action.sa_handler = Stop;
