@@ -26,6 +26,7 @@ struct Config {
     int threads = 16;
     int maxRequests = 50000;
     int maxSeconds = 60;
+    bool savesOnly = false;  // every request a save: the rate set beside pgbench's
 };
 
 struct Player {
@@ -59,6 +60,8 @@ bool ParseArgs(int argc, char** argv, Config& c) {
             c.maxRequests = v;
         } else if (a == "--max-seconds") {
             c.maxSeconds = v;
+        } else if (a == "--saves-only") {
+            c.savesOnly = v == 1;
         } else {
             return false;
         }
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, cfg)) {
         std::fprintf(stderr,
                      "usage: firewall-defence-load-test --port P [--players N] [--threads N] "
-                     "[--max-requests N] [--max-seconds S]\n"
+                     "[--max-requests N] [--max-seconds S] [--saves-only 1]\n"
                      "Only ever against 127.0.0.1.\n");
         return 2;
     }
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
                     Player& p = players[i];
                     const std::string base = "/v1/players/" + std::to_string(p.id);
                     const httplib::Headers auth{{"Authorization", "Bearer " + p.token}};
-                    const int kind = round % 4;
+                    const int kind = cfg.savesOnly ? 1 : round % 4;
                     if (issued.fetch_add(1) >= cfg.maxRequests || Clock::now() > deadline) {
                         std::lock_guard lock(latencyMutex);
                         latencies.insert(latencies.end(), mine.begin(), mine.end());
