@@ -113,6 +113,15 @@ std::optional<Caller> Api::Authenticate(PgConnection& c, const httplib::Request&
     return Caller{found.Int(0, 1), found.Int(0, 0)};
 }
 
+bool Api::SignedIn(const httplib::Request& req) {
+    try {
+        PgPool::Lease c = db_.Acquire();
+        return Authenticate(*c, req).has_value();
+    } catch (const PgError&) {
+        return false;
+    }
+}
+
 bool Api::Owns(const Caller& caller, const httplib::Request& req, httplib::Response& res) {
     if (req.matches.size() > 1 && req.matches[1].str() == std::to_string(caller.player))
         return true;
@@ -241,9 +250,14 @@ void Api::Install(httplib::Server& http) {
     http.set_logger(
         [this](Req req, const httplib::Response& res) { LogRequest(req, res, Address(req)); });
     // Refusals made by httplib itself (an unknown route, a body over the limit) in our form.
-    http.set_error_handler([](Req, Res res) {
+    http.set_error_handler([this](Req req, Res res) {
         if (!res.body.empty()) return;
-        if (res.status == 413) {
+        // Without a valid token, a route that does not exist answers as one that does: a
+        // stranger cannot map the API.
+        if (res.status == 404 && req.path.rfind("/v1/", 0) == 0 && !SignedIn(req)) {
+            res.set_header("WWW-Authenticate", "Bearer");
+            Refuse(res, 401, "unauthorised", "a valid device token is required");
+        } else if (res.status == 413) {
             Refuse(res, 413, "body_too_large", "the body is larger than 1 MiB");
         } else if (res.status == 404) {
             Refuse(res, 404, "not_found", "no such resource");

@@ -81,6 +81,7 @@ class Api {
     bool Below(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
                int windowSeconds);
     std::optional<Caller> Authenticate(PgConnection& c, const httplib::Request& req);
+    bool SignedIn(const httplib::Request& req);
     // False (and a 413 written) when the player already keeps `cap` rows in `table` (one of
     // the server's own table names, never a client's text).
     bool Room(PgConnection& c, httplib::Response& res, const Caller& who, const char* table,

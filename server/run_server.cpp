@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "server/listen_backlog.h"
+#include "server/listener.h"
 #include "server/migrations.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
@@ -76,7 +76,7 @@ int RunServer(const ServerOptions& o) {
                      o.port);
         return 1;
     }
-    if (!WidenListenBacklog(port, 4096))
+    if (!TuneListener(port, 4096))
         std::fprintf(stderr, "firewall-defence-server: the listen queue stays at httplib's\n");
     running = http.get();
     struct sigaction action {};

@@ -186,7 +186,13 @@ TEST_F(Accounts, HealthReadinessAndUnknownRoutesAnswerInJson) {
     Answer ready = Http(Port()).Get("/readyz");
     EXPECT_EQ(ready.status, 200);
     EXPECT_EQ(ready.body["schema"], server::LatestSchemaVersion());
-    Answer missing = Http(Port()).Get("/v1/nothing");
+    // Without a token a missing route answers as an existing one does; with one, it is a 404.
+    Answer stranger = Http(Port()).Get("/v1/nothing");
+    EXPECT_EQ(stranger.status, 401);
+    EXPECT_EQ(stranger.body, Http(Port()).Get("/v1/me").body);
+    EXPECT_EQ(Http(Port()).Post("/v1/players/1/nothing", Json::object()).body, stranger.body);
+    const Device ada = Register(Port());
+    Answer missing = Http(Port(), ada.token).Get("/v1/nothing");
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.Error(), "not_found");
 }

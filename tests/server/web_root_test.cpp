@@ -95,6 +95,7 @@ TEST_F(WebRoot, ThePagesFilesComeWithTheirTypesAndTheIsolationHeaders) {
     EXPECT_EQ(health.status, 200);
     ExpectIsolated(health, "/healthz");
     EXPECT_EQ(Raw(Port(), "GET", "/v1/me").status, 401);
+    EXPECT_EQ(Raw(Port(), "GET", "/v1/me/x").status, 401);  // the folder's v1/ is never served
 }
 
 TEST_F(WebRoot, NothingOutsideTheFolderNoListingAndOneAnswerForEveryRefusal) {
@@ -106,8 +107,7 @@ TEST_F(WebRoot, NothingOutsideTheFolderNoListingAndOneAnswerForEveryRefusal) {
          {"/sub", "/sub/", "/sub/dir/", "/../secret.txt", "/%2e%2e/secret.txt",
           "/%2E%2E%2Fsecret.txt", "/sub/%2e%2e/%2e%2e/secret.txt", "/sub/..%2f..%2fsecret.txt",
           "/sub/..%5c..%5csecret.txt", "/out.txt", "/alias.js", "/up/secret.txt", "/.hidden",
-          "/%2ehidden", "//secret.txt", "/./index.html", "/index.html%00.png", "/v1/me/x",
-          "/nothing"}) {
+          "/%2ehidden", "//secret.txt", "/./index.html", "/index.html%00.png", "/nothing"}) {
         const RawAnswer a = Raw(Port(), "GET", path);
         EXPECT_TRUE(a.status == 404 || a.status == 400) << path << " " << a.status;
         EXPECT_EQ(a.body.find("outside"), std::string::npos) << path;

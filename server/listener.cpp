@@ -1,8 +1,9 @@
 // Finding this process's listening socket by port, through /proc/self/fd.
-#include "server/listen_backlog.h"
+#include "server/listener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cstdlib>
@@ -11,7 +12,7 @@
 
 namespace server {
 
-bool WidenListenBacklog(int port, int backlog) {
+bool TuneListener(int port, int backlog, int deferSeconds) {
     bool widened = false;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
@@ -28,7 +29,9 @@ bool WidenListenBacklog(int port, int backlog) {
             bound = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
         if (addr.ss_family == AF_INET6)
             bound = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
-        if (bound == port && listen(fd, backlog) == 0) widened = true;
+        if (bound != port || listen(fd, backlog) != 0) continue;
+        setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
+        widened = true;
     }
     return widened;
 }
