@@ -24,7 +24,7 @@ std::string ServerUsage() {
            "  --tls-cert FILE        serve HTTPS with this certificate chain (PEM)\n"
            "  --tls-key FILE         and this private key (PEM)\n"
            "  --threads N            database connections (default 8)\n"
-           "  --connections N        connections served at once (default 256)\n"
+           "  --connections N        connections served at once (default 1024)\n"
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
            "  --rate-register N      registrations per address per hour (default 100)\n"

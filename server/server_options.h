@@ -16,7 +16,7 @@ struct ServerOptions {
     std::string database;
     std::string tlsCert, tlsKey;  // both or neither
     int threads = 8;              // database connections
-    int connections = 256;        // connections served at once, a thread each
+    int connections = 1024;       // connections served at once, a thread each
     std::string webRoot;          // the built web page's folder, served on the API's origin
     Limits limits;
     bool help = false;
