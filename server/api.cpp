@@ -151,6 +151,8 @@ void Api::Guard(const httplib::Request& req, httplib::Response& res, bool signed
                 return;
         }
         route(*c, caller);
+        // A write went through: whatever filled the disk has been dealt with.
+        if (req.method != "GET" && res.status < 300) diskFullAt_ = -1;
     } catch (const PgError& e) {
         DatabaseFailed(e, req, res);
     }

@@ -85,3 +85,38 @@ TEST(DatabaseStall, ALostDatabaseIsNamedByReadiness) {
 
 }  // namespace
 }  // namespace server_test
+
+namespace server_test {
+namespace {
+
+// A full disk, as PostgreSQL reports it (SQLSTATE 53100), raised by a trigger on the saves.
+TEST(DatabaseStall, AFullDiskIsSaidSoAndReadinessNamesTheDisk) {
+    REQUIRE_CLUSTER();
+    TestDatabase db;
+    TestServer s(db.Conninfo(), Tight());
+    const Device ada = Register(s.Port());
+    server::PgConnection admin(db.Conninfo());
+    admin.Exec(
+        "CREATE FUNCTION disk_full() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+        "'could not extend file' USING ERRCODE = '53100'; END $$ LANGUAGE plpgsql");
+    admin.Exec(
+        "CREATE TRIGGER full_disk BEFORE INSERT OR UPDATE ON saved_games FOR EACH ROW "
+        "EXECUTE FUNCTION disk_full()");
+    Answer full = Http(s.Port(), ada.token).Put(ada.Base() + "/saves/Vorn_Save", SaveBody(5));
+    EXPECT_EQ(full.status, 503);
+    EXPECT_EQ(full.Error(), "disk_full");
+    EXPECT_NE(full.body.value("message", "").find("disk is full"), std::string::npos);
+    EXPECT_FALSE(full.retryAfter.empty());
+    Answer ready = Http(s.Port()).Get("/readyz");
+    EXPECT_EQ(ready.status, 503);
+    EXPECT_EQ(ready.body["missing"], Json::array({"disk"})) << ready.body.dump();
+    EXPECT_EQ(Http(s.Port()).Get("/healthz").status, 200);
+
+    admin.Exec("DROP TRIGGER full_disk ON saved_games");
+    EXPECT_EQ(Http(s.Port(), ada.token).Put(ada.Base() + "/saves/Vorn_Save", SaveBody(5)).status,
+              200);
+    EXPECT_EQ(Http(s.Port()).Get("/readyz").status, 200);
+}
+
+}  // namespace
+}  // namespace server_test
