@@ -23,6 +23,13 @@ constexpr const char* kBoard = R"(/v1/leaderboards/([A-Za-z0-9_.\-]{1,64}))";
 thread_local std::chrono::steady_clock::time_point requestStart;
 thread_local int64_t requestPlayer = 0;
 
+// One more hit in bucket $1's window of $2 seconds; the count so far.
+constexpr const char* kCountSql =
+    "INSERT INTO rate_counters AS r (bucket, window_start, hits, expires_at) "
+    "VALUES ($1, floor(extract(epoch FROM now()) / $2)::bigint, 1, "
+    "(floor(extract(epoch FROM now()) / $2)::bigint + 1) * $2) "
+    "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = r.hits + 1 RETURNING hits";
+
 int64_t SteadySeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -63,29 +70,28 @@ std::string Api::Address(const httplib::Request& req) const {
 }
 
 int64_t Api::Count(PgConnection& c, const std::string& bucket, int windowSeconds) {
-    // A fixed window per bucket, counted in the database so every server process shares it.
-    PgResult hits = c.Exec(
-        "INSERT INTO rate_counters AS r (bucket, window_start, hits, expires_at) "
-        "VALUES ($1, floor(extract(epoch FROM now()) / $2)::bigint, 1, "
-        "(floor(extract(epoch FROM now()) / $2)::bigint + 1) * $2) "
-        "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = r.hits + 1 "
-        "RETURNING hits",
-        {bucket, std::to_string(windowSeconds)});
-    if (hits.Int(0, 0) == 1) {
-        // Each new row deletes up to a hundred expired ones, whoever's: rows from addresses
-        // never seen again go too, and the table stays as large as the live windows.
-        c.Exec(
-            "DELETE FROM rate_counters WHERE ctid IN (SELECT ctid FROM rate_counters "
-            "WHERE expires_at <= extract(epoch FROM now()) LIMIT 100)");
-    }
+    PgResult hits = c.Exec(kCountSql, {bucket, std::to_string(windowSeconds)});
+    if (hits.Int(0, 0) == 1) SweepRates(c);
     return hits.Int(0, 0);
+}
+
+void Api::SweepRates(PgConnection& c) {
+    // Each new row deletes up to a hundred expired ones, whoever's: rows from addresses
+    // never seen again go too, and the table stays as large as the live windows.
+    c.Exec(
+        "DELETE FROM rate_counters WHERE ctid IN (SELECT ctid FROM rate_counters "
+        "WHERE expires_at <= extract(epoch FROM now()) LIMIT 100)");
+}
+
+void Api::RefuseRate(httplib::Response& res, int windowSeconds) {
+    res.set_header("Retry-After", std::to_string(windowSeconds));
+    Refuse(res, 429, "rate_limited", "too many requests, try again later");
 }
 
 bool Api::Admit(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
                 int windowSeconds) {
     if (Count(c, bucket, windowSeconds) <= limit) return true;
-    res.set_header("Retry-After", std::to_string(windowSeconds));
-    Refuse(res, 429, "rate_limited", "too many requests, try again later");
+    RefuseRate(res, windowSeconds);
     return false;
 }
 
@@ -96,19 +102,23 @@ bool Api::Below(PgConnection& c, httplib::Response& res, const std::string& buck
         "window_start = floor(extract(epoch FROM now()) / $2)::bigint",
         {bucket, std::to_string(windowSeconds)});
     if (hits.Rows() == 0 || hits.Int(0, 0) < limit) return true;
-    res.set_header("Retry-After", std::to_string(windowSeconds));
-    Refuse(res, 429, "rate_limited", "too many requests, try again later");
+    RefuseRate(res, windowSeconds);
     return false;
 }
 
-std::optional<Caller> Api::Authenticate(PgConnection& c, const httplib::Request& req) {
+std::optional<std::string> Api::BearerHash(const httplib::Request& req) {
     const std::string header = req.get_header_value("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     if (header.size() != kBearer.size() + 64 || header.compare(0, kBearer.size(), kBearer) != 0)
         return std::nullopt;
-    PgResult found =
-        c.Exec("SELECT id, player_id FROM devices WHERE token_hash = $1 AND revoked_at IS NULL",
-               {HashSecret(header.substr(kBearer.size()))});
+    return HashSecret(header.substr(kBearer.size()));
+}
+
+std::optional<Caller> Api::Authenticate(PgConnection& c, const httplib::Request& req) {
+    const std::optional<std::string> hash = BearerHash(req);
+    if (!hash) return std::nullopt;
+    PgResult found = c.Exec(
+        "SELECT id, player_id FROM devices WHERE token_hash = $1 AND revoked_at IS NULL", {*hash});
     if (found.Rows() != 1) return std::nullopt;
     return Caller{found.Int(0, 1), found.Int(0, 0)};
 }
@@ -133,22 +143,40 @@ template <class Route>
 void Api::Guard(const httplib::Request& req, httplib::Response& res, bool signedIn, Route route) {
     try {
         PgPool::Lease c = db_.Acquire();
-        if (!Admit(*c, res, "address:" + Address(req), limits_.addressRequestsPerMinute,
-                   limits_.rateWindowSeconds))
+        // The address's count, the token and the player's count in one round trip: a
+        // request's time goes mostly to waiting for the database's answers.
+        const std::optional<std::string> tokenHash =
+            signedIn ? BearerHash(req) : std::optional<std::string>();
+        PgResult gate = c->Exec(
+            "WITH a AS (" + std::string(kCountSql) +
+                "), d AS (SELECT id, player_id FROM devices WHERE token_hash = $3 AND "
+                "revoked_at IS NULL), p AS (INSERT INTO rate_counters AS r (bucket, "
+                "window_start, hits, expires_at) SELECT 'player:' || d.player_id, "
+                "floor(extract(epoch FROM now()) / $2)::bigint, 1, "
+                "(floor(extract(epoch FROM now()) / $2)::bigint + 1) * $2 FROM d "
+                "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = r.hits + 1 "
+                "RETURNING hits) "
+                "SELECT (SELECT hits FROM a), (SELECT id FROM d), (SELECT player_id FROM d), "
+                "(SELECT hits FROM p)",
+            {"address:" + Address(req), std::to_string(limits_.rateWindowSeconds), tokenHash});
+        if (gate.Int(0, 0) == 1 || (!gate.IsNull(0, 3) && gate.Int(0, 3) == 1)) SweepRates(*c);
+        if (gate.Int(0, 0) > limits_.addressRequestsPerMinute) {
+            RefuseRate(res, limits_.rateWindowSeconds);
             return;
+        }
         Caller caller;
         if (signedIn) {
-            const std::optional<Caller> who = Authenticate(*c, req);
-            if (!who) {
+            if (gate.IsNull(0, 1)) {
                 res.set_header("WWW-Authenticate", "Bearer");
                 Refuse(res, 401, "unauthorised", "a valid device token is required");
                 return;
             }
-            caller = *who;
+            caller = Caller{gate.Int(0, 2), gate.Int(0, 1)};
             requestPlayer = caller.player;
-            if (!Admit(*c, res, "player:" + std::to_string(caller.player),
-                       limits_.playerRequestsPerMinute, limits_.rateWindowSeconds))
+            if (gate.Int(0, 3) > limits_.playerRequestsPerMinute) {
+                RefuseRate(res, limits_.rateWindowSeconds);
                 return;
+            }
         }
         route(*c, caller);
         // A write went through: whatever filled the disk has been dealt with.

@@ -81,6 +81,10 @@ class Api {
     bool Below(PgConnection& c, httplib::Response& res, const std::string& bucket, int limit,
                int windowSeconds);
     std::optional<Caller> Authenticate(PgConnection& c, const httplib::Request& req);
+    // The stored form of the request's bearer token; nothing when there is none of its form.
+    static std::optional<std::string> BearerHash(const httplib::Request& req);
+    void SweepRates(PgConnection& c);
+    static void RefuseRate(httplib::Response& res, int windowSeconds);
     bool SignedIn(const httplib::Request& req);
     // False (and a 413 written) when the player already keeps `cap` rows in `table` (one of
     // the server's own table names, never a client's text).
