@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
                     if ((kind == 1 || kind == 3) && r && r->status == 200 &&
                         Json::parse(r->body).value("stored", false))
                         p.lastSaved = seq;
-                    mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0)
-                                       .count());
+                    mine.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                     if (!r || r->status != 200) ++failed;
                 }
             }
