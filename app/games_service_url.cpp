@@ -1,13 +1,21 @@
 // Parsing and checking the games server's address.
 #include "app/games_service_url.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 
 namespace app {
 namespace {
 
+// Only a literal loopback address or "localhost": a name such as 127.attacker.example is
+// resolved by whoever owns it.
 bool IsLoopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    if (host == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 bool HostChars(const std::string& host) {

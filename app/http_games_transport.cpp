@@ -13,7 +13,10 @@ class HttpGamesTransport : public GamesTransport {
         client_.set_connection_timeout(t.connectSeconds, 0);
         client_.set_read_timeout(t.readSeconds, 0);
         client_.set_write_timeout(t.readSeconds, 0);
+        // Kept alive only while requests are queued (Idle closes it), so a player between
+        // requests holds nothing on the server.
         client_.set_keep_alive(true);
+        client_.set_tcp_nodelay(true);
         // A server whose certificate does not check out is not the server.
         client_.enable_server_certificate_verification(true);
     }
@@ -35,6 +38,8 @@ class HttpGamesTransport : public GamesTransport {
         reply.body = r->body;
         return reply;
     }
+
+    void Idle() override { client_.stop(); }
 
     std::string ServerName() const override { return name_; }
 

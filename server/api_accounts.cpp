@@ -28,6 +28,7 @@ Json NewDevice(PgConnection& c, int64_t player) {
 }  // namespace
 
 void Api::Register(PgConnection& c, const httplib::Request& req, httplib::Response& res) {
+    if (!Admit(c, res, "register:" + Address(req), limits_.registrationsPerAddress, 3600)) return;
     const auto body = ReadBody(req, res, {"name"});
     if (!body) return;
     const auto name = TextField(*body, "name", kMaxPlayerName, false, res);
@@ -70,38 +71,43 @@ void Api::IssueLinkCode(PgConnection& c, const Caller& who, httplib::Response& r
 }
 
 void Api::RedeemLinkCode(PgConnection& c, const httplib::Request& req, httplib::Response& res) {
-    // Right or wrong, every attempt counts against the address: six characters are guessable
-    // only without a bound.
-    if (!Admit(c, res, "link:" + Address(req), limits_.linkAttemptsPerAddress, 600)) return;
+    // Right or wrong, every attempt counts against the address.
+    const std::string address = Address(req);
+    if (!Admit(c, res, "link:" + address, limits_.linkAttemptsPerAddress, 600)) return;
+    // Wrong guesses match no row, so they are counted apart: per address and in total.
+    if (!Below(c, res, "link-wrong:" + address, limits_.linkWrongPerAddress, 86400) ||
+        !Below(c, res, "link-wrong", limits_.linkWrongTotal, 600))
+        return;
     const auto body = ReadBody(req, res, {"code"});
     if (!body) return;
-    const auto typed = TextField(*body, "code", 32, true, res);
+    const auto typed = TextField(*body, "code", 64, true, res);
     if (!typed) return;
-    const std::string code = NormaliseLinkCode(*typed);
+    bool oldLength = false;
+    const std::string code = NormaliseLinkCode(*typed, &oldLength);
     if (code.empty()) {
-        Refuse(res, 400, "bad_code", "a link code is six letters and digits");
+        if (oldLength) {
+            Refuse(res, 400, "old_code",
+                   "this is a code of the old length: ask the other machine for a new one (" +
+                       std::to_string(kLinkCodeLength) + " letters and digits)");
+        } else {
+            Refuse(res, 400, "bad_code",
+                   "a link code is " + std::to_string(kLinkCodeLength) + " letters and digits");
+        }
         return;
     }
     PgTransaction t(c);
     PgResult found = c.Exec(
         "UPDATE link_codes SET tries = tries + 1 WHERE code_hash = $1 "
-        "RETURNING player_id, used_at IS NOT NULL, expires_at <= now(), tries",
-        {HashSecret(code)});
-    if (found.Rows() == 0) {
-        Refuse(res, 404, "unknown_code", "no such link code");
-        return;
-    }
-    std::string refusal;
-    if (found.Bool(0, 1)) {
-        refusal = "the link code has been used";
-    } else if (found.Bool(0, 2)) {
-        refusal = "the link code has expired";
-    } else if (found.Int(0, 3) > limits_.linkTriesPerCode) {
-        refusal = "the link code has been tried too often";
-    }
-    if (!refusal.empty()) {
-        t.Commit();  // the try counts; nothing else changes
-        Refuse(res, 410, "code_spent", refusal);
+        "RETURNING player_id, used_at IS NULL AND expires_at > now() AND tries <= $2",
+        {HashSecret(code), std::to_string(limits_.linkTriesPerCode)});
+    if (found.Rows() == 0 || !found.Bool(0, 1)) {
+        t.Commit();  // a try on a real code counts; nothing else changes
+        Count(c, "link-wrong:" + address, 86400);
+        Count(c, "link-wrong", 600);
+        // One answer whether the code never existed, was used, expired or was tried too
+        // often: a guesser learns nothing from it.
+        Refuse(res, 404, "unknown_code",
+               "no such link code, or it has been used or has expired: ask for a new one");
         return;
     }
     c.Exec("UPDATE link_codes SET used_at = now() WHERE code_hash = $1", {HashSecret(code)});

@@ -2,6 +2,8 @@
 #include "server/json_reply.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace server {
 
@@ -17,9 +19,28 @@ void Refuse(httplib::Response& res, int status, const std::string& code,
 
 std::optional<Json> ReadBody(const httplib::Request& req, httplib::Response& res,
                              std::initializer_list<const char*> allowed) {
-    Json body = Json::parse(req.body, nullptr, false);
+    // Two values for one key would leave which one counts to the parser: refused.
+    std::vector<std::set<std::string>> open;
+    bool duplicate = false;
+    Json body = Json::parse(
+        req.body,
+        [&](int, Json::parse_event_t event, Json& parsed) {
+            if (event == Json::parse_event_t::object_start) {
+                open.emplace_back();
+            } else if (event == Json::parse_event_t::object_end) {
+                if (!open.empty()) open.pop_back();
+            } else if (event == Json::parse_event_t::key && !open.empty()) {
+                duplicate = duplicate || !open.back().insert(parsed.get<std::string>()).second;
+            }
+            return true;
+        },
+        false);
     if (body.is_discarded() || !body.is_object()) {
         Refuse(res, 400, "bad_body", "the body must be a JSON object");
+        return std::nullopt;
+    }
+    if (duplicate) {
+        Refuse(res, 400, "duplicate_field", "a field is given twice");
         return std::nullopt;
     }
     for (const auto& [key, value] : body.items()) {
@@ -46,6 +67,11 @@ std::optional<std::string> TextField(const Json& body, const char* name, size_t 
         Refuse(res, 400, "bad_field",
                std::string("\"") + name + "\" must be a text of at most " +
                    std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    }
+    // PostgreSQL's text ends at a NUL: what is stored would not be what was sent.
+    if (it->get_ref<const std::string&>().find('\0') != std::string::npos) {
+        Refuse(res, 400, "bad_field", std::string("\"") + name + "\" holds a NUL byte");
         return std::nullopt;
     }
     return it->get<std::string>();

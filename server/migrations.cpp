@@ -9,7 +9,7 @@ namespace {
 
 constexpr int64_t kMigrationLock = 0x46440001;  // any fixed key shared by every server
 
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 4> kMigrations{
     // 1: players, their devices, saved games, achievements, scores, link codes, rate counters.
     R"sql(
 CREATE TABLE players (
@@ -65,6 +65,33 @@ CREATE TABLE rate_counters (
     PRIMARY KEY (bucket, window_start)
 );
 )sql",
+    // 2: rate rows know when they expire, so any server can delete anyone's old ones.
+    R"sql(
+ALTER TABLE rate_counters ADD COLUMN expires_at BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX rate_counters_expiry ON rate_counters(expires_at);
+)sql",
+    // 3: each save's highest wave, the base a score is checked against.
+    R"sql(
+ALTER TABLE saved_games ADD COLUMN highest_wave INTEGER NOT NULL DEFAULT 0;
+)sql",
+    // 4: how many entries of each board hold each score and each block of 256 scores.
+    R"sql(
+CREATE TABLE board_score_counts (
+    board TEXT NOT NULL,
+    score BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (board, score)
+);
+CREATE TABLE board_block_counts (
+    board TEXT NOT NULL,
+    block BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (board, block)
+);
+INSERT INTO board_score_counts SELECT board, score, count(*) FROM scores GROUP BY board, score;
+INSERT INTO board_block_counts
+    SELECT board, score / 256, count(*) FROM scores GROUP BY board, score / 256;
+)sql",
 };
 
 }  // namespace
@@ -91,6 +118,9 @@ int Migrate(PgConnection& db) {
     }
     for (int version = 1; version <= LatestSchemaVersion(); ++version) {
         PgTransaction t(db);
+        // A migration may rewrite a large table: the request bounds do not apply.
+        db.Exec("SET LOCAL statement_timeout = 0");
+        db.Exec("SET LOCAL lock_timeout = 0");
         db.Exec("SELECT pg_advisory_xact_lock($1)", {std::to_string(kMigrationLock)});
         PgResult done = db.Exec("SELECT 1 FROM schema_migrations WHERE version = $1",
                                 {std::to_string(version)});

@@ -1,6 +1,7 @@
 // The libpq layer: statements with text parameters, transactions, the connection pool.
 #include "server/pg.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace server {
@@ -13,8 +14,12 @@ double PgResult::Double(int row, int col) const {
     return std::strtod(PQgetvalue(r_.get(), row, col), nullptr);
 }
 
-PgConnection::PgConnection(const std::string& conninfo) {
-    conn_ = PQconnectdb(conninfo.c_str());
+PgConnection::PgConnection(const std::string& conninfo, const PgTimeouts& timeouts) {
+    // The conninfo is expanded after our connect_timeout, so its own one wins.
+    const std::string connectSeconds = std::to_string(timeouts.connectSeconds);
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {connectSeconds.c_str(), conninfo.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string why = PQerrorMessage(conn_);
         PQfinish(conn_);
@@ -22,6 +27,9 @@ PgConnection::PgConnection(const std::string& conninfo) {
         throw PgError("cannot connect to the database: " + why, "08001");
     }
     Exec("SET client_min_messages = warning");
+    if (timeouts.statementMs > 0)
+        Exec("SET statement_timeout = " + std::to_string(timeouts.statementMs));
+    if (timeouts.lockMs > 0) Exec("SET lock_timeout = " + std::to_string(timeouts.lockMs));
 }
 
 PgConnection::~PgConnection() {
@@ -55,7 +63,8 @@ PgResult PgConnection::Check(PgResult result) {
     const ExecStatusType status = PQresultStatus(result.Raw());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const char* state = PQresultErrorField(result.Raw(), PG_DIAG_SQLSTATE);
-        throw PgError(PQerrorMessage(conn_), state ? state : "08006");
+        const char* primary = PQresultErrorField(result.Raw(), PG_DIAG_MESSAGE_PRIMARY);
+        throw PgError(PQerrorMessage(conn_), state ? state : "08006", primary ? primary : "");
     }
     return result;
 }
@@ -69,15 +78,25 @@ PgTransaction::~PgTransaction() {
     }
 }
 
-PgPool::PgPool(std::string conninfo, size_t size) : conninfo_(std::move(conninfo)), size_(size) {}
+PgPool::PgPool(std::string conninfo, size_t size, PgTimeouts timeouts)
+    : conninfo_(std::move(conninfo)), size_(size), timeouts_(timeouts) {}
 
 PgPool::Lease::~Lease() {
     if (c_) pool_->Release(std::move(c_));
 }
 
 PgPool::Lease PgPool::Acquire() {
+    return Acquire(timeouts_.acquireMs);
+}
+
+PgPool::Lease PgPool::Acquire(int waitMs) {
     std::unique_lock lock(mutex_);
-    freed_.wait(lock, [this] { return !idle_.empty() || open_ < size_; });
+    const auto free = [this] { return !idle_.empty() || open_ < size_; };
+    if (waitMs <= 0) {
+        freed_.wait(lock, free);
+    } else if (!freed_.wait_for(lock, std::chrono::milliseconds(waitMs), free)) {
+        throw PgError("no database connection came free in time", kPoolExhausted);
+    }
     if (!idle_.empty()) {
         auto c = std::move(idle_.back());
         idle_.pop_back();
@@ -93,7 +112,7 @@ PgPool::Lease PgPool::Acquire() {
     ++open_;
     lock.unlock();
     try {
-        return Lease(*this, std::make_unique<PgConnection>(conninfo_));
+        return Lease(*this, std::make_unique<PgConnection>(conninfo_, timeouts_));
     } catch (...) {
         lock.lock();
         --open_;

@@ -16,11 +16,29 @@
 namespace server {
 
 // A failed statement or a lost connection. `sqlState` is PostgreSQL's five-character code.
+// `primary` is the message without its detail lines (those can quote a row's values), the part
+// fit for a log.
 class PgError : public std::runtime_error {
   public:
-    PgError(const std::string& what, std::string sqlState)
-        : std::runtime_error(what), sqlState(std::move(sqlState)) {}
+    PgError(const std::string& what, std::string sqlState, std::string primary = "")
+        : std::runtime_error(what),
+          sqlState(std::move(sqlState)),
+          primary(primary.empty() ? what : std::move(primary)) {}
     std::string sqlState;
+    std::string primary;
+};
+
+// SQLSTATEs the server tells apart. The pool's own is outside PostgreSQL's classes.
+inline constexpr const char* kPoolExhausted = "FD001";
+inline constexpr const char* kDiskFull = "53100";
+
+// Bounds on every session of the server: a stalled database answers a 503, never a hang.
+// Zero: no bound (the tests' own admin connections, the migrations' long statements).
+struct PgTimeouts {
+    int connectSeconds = 5;
+    int statementMs = 0;
+    int lockMs = 0;
+    int acquireMs = 0;  // waiting for a free pooled connection
 };
 
 class PgResult {
@@ -44,7 +62,7 @@ using PgParams = std::vector<std::optional<std::string>>;
 class PgConnection {
   public:
     // Throws PgError when the database cannot be reached.
-    explicit PgConnection(const std::string& conninfo);
+    explicit PgConnection(const std::string& conninfo, const PgTimeouts& timeouts = {});
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
@@ -79,7 +97,7 @@ class PgTransaction {
 
 class PgPool {
   public:
-    PgPool(std::string conninfo, size_t size);
+    PgPool(std::string conninfo, size_t size, PgTimeouts timeouts = {});
 
     class Lease {
       public:
@@ -93,14 +111,17 @@ class PgPool {
         PgPool* pool_;
         std::unique_ptr<PgConnection> c_;
     };
-    // Waits for a free connection; opens one lazily. Throws PgError when none can be opened.
+    // Waits for a free connection (at most the acquire timeout, when set); opens one lazily.
+    // Throws PgError when none can be opened or none came free in time (kPoolExhausted).
     Lease Acquire();
+    Lease Acquire(int waitMs);
 
   private:
     void Release(std::unique_ptr<PgConnection> c);
 
     std::string conninfo_;
     size_t size_;
+    PgTimeouts timeouts_;
     size_t open_ = 0;
     std::mutex mutex_;
     std::condition_variable freed_;

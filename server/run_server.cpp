@@ -2,14 +2,19 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "server/listener.h"
 #include "server/migrations.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
+#include "server/static_files.h"
+#include "server/tls_server.h"
 
 namespace server {
 namespace {
@@ -27,7 +32,16 @@ int RunServer(const ServerOptions& o) {
         std::fprintf(stderr, "firewall-defence-server: no random source\n");
         return 1;
     }
-    PgPool pool(o.database, size_t(o.threads));
+    std::optional<StaticFiles> page;
+    if (!o.webRoot.empty()) {
+        std::string why;
+        page = StaticFiles::Open(o.webRoot, &why);
+        if (!page) {
+            std::fprintf(stderr, "firewall-defence-server: %s\n", why.c_str());
+            return 1;
+        }
+    }
+    PgPool pool(o.database, size_t(o.threads), SessionTimeouts(o.limits));
     try {
         PgPool::Lease c = pool.Acquire();
         const int version = Migrate(*c);
@@ -40,17 +54,20 @@ int RunServer(const ServerOptions& o) {
     if (o.tlsCert.empty()) {
         http = std::make_unique<httplib::Server>();
     } else {
-        auto tls = std::make_unique<httplib::SSLServer>(o.tlsCert.c_str(), o.tlsKey.c_str());
-        if (!tls->is_valid()) {
-            std::fprintf(stderr, "firewall-defence-server: cannot use the certificate or key\n");
+        std::string why;
+        http = MakeTlsServer(o.tlsCert, o.tlsKey, &why);
+        if (!http) {
+            std::fprintf(stderr, "firewall-defence-server: %s\n", why.c_str());
             return 1;
         }
-        http = std::move(tls);
     }
-    const size_t threads = size_t(o.threads);
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // More connections than database sessions: /healthz and the requests waiting for the
+    // pool (bounded) never queue behind each other.
+    const size_t connections = size_t(std::max(o.connections, o.threads + 8));
+    http->new_task_queue = [connections] { return new httplib::ThreadPool(connections); };
     Api api(pool, o.limits);
     api.Install(*http);
+    if (page) ServeStaticFiles(*http, *page);
     // Port 0: any free port, named in the start-up line (tests, scripts).
     const int port = o.port == 0 ? http->bind_to_any_port(o.host)
                                  : (http->bind_to_port(o.host, o.port) ? o.port : -1);
@@ -59,6 +76,8 @@ int RunServer(const ServerOptions& o) {
                      o.port);
         return 1;
     }
+    if (!TuneListener(port, 4096))
+        std::fprintf(stderr, "firewall-defence-server: the listen queue stays at httplib's\n");
     running = http.get();
     struct sigaction action {};
     action.sa_handler = Stop;

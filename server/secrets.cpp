@@ -9,7 +9,6 @@ namespace server {
 namespace {
 
 constexpr char kCodeAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-constexpr size_t kCodeLength = 6;
 
 std::string Hex(const unsigned char* bytes, size_t n) {
     std::string out(n * 2 + 1, '\0');
@@ -34,12 +33,12 @@ std::string NewDeviceSecret() {
 
 std::string NewLinkCode() {
     std::string code;
-    for (size_t i = 0; i < kCodeLength; ++i)
+    for (size_t i = 0; i < kLinkCodeLength; ++i)
         code += kCodeAlphabet[randombytes_uniform(sizeof kCodeAlphabet - 1)];
     return code;
 }
 
-std::string NormaliseLinkCode(const std::string& typed) {
+std::string NormaliseLinkCode(const std::string& typed, bool* oldLength) {
     std::string code;
     for (char c : typed) {
         if (c == ' ' || c == '-') continue;
@@ -49,7 +48,8 @@ std::string NormaliseLinkCode(const std::string& typed) {
         if (!known) return {};
         code += u;
     }
-    return code.size() == kCodeLength ? code : std::string();
+    if (oldLength) *oldLength = code.size() == kOldLinkCodeLength;
+    return code.size() == kLinkCodeLength ? code : std::string();
 }
 
 std::string HashSecret(const std::string& secret) {

@@ -2,6 +2,7 @@
 #include "server/server_options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace server {
 namespace {
@@ -22,10 +23,15 @@ std::string ServerUsage() {
            "  --database CONNINFO    libpq connection string (default: the PG* environment)\n"
            "  --tls-cert FILE        serve HTTPS with this certificate chain (PEM)\n"
            "  --tls-key FILE         and this private key (PEM)\n"
-           "  --threads N            request threads and database connections (default 8)\n"
+           "  --threads N            database connections (default 8)\n"
+           "  --connections N        connections served at once (default 1024)\n"
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
-           "  --trust-proxy          take the client's address from X-Real-IP\n"
+           "  --rate-register N      registrations per address per hour (default 100)\n"
+           "  --max-clock-factor X   the game clock's largest speed-up (default 4)\n"
+           "  --web-root DIR         serve the built web page's files from DIR\n"
+           "  --trust-proxy NETS     proxies (ADDR or ADDR/BITS, comma-separated) whose\n"
+           "                         X-Real-IP header names the client\n"
            "  --help  --version\n";
 }
 
@@ -70,17 +76,39 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
             if (!value(o.tlsCert)) return r;
         } else if (a == "--tls-key") {
             if (!value(o.tlsKey)) return r;
-        } else if (a == "--threads" || a == "--rate-player" || a == "--rate-address") {
+        } else if (a == "--max-clock-factor") {
             if (!value(v)) return r;
-            int& target = a == "--threads"       ? o.threads
-                          : a == "--rate-player" ? o.limits.playerRequestsPerMinute
-                                                 : o.limits.addressRequestsPerMinute;
-            if (!ParseInt(v, 1, a == "--threads" ? 256 : 100'000'000, target)) {
+            char* end = nullptr;
+            const double f = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(f >= 1 && f <= 1e6)) {
+                r.error = "--max-clock-factor takes a number from 1 to 1000000, not '" + v + "'";
+                return r;
+            }
+            o.limits.maxClockFactor = f;
+        } else if (a == "--web-root") {
+            if (!value(o.webRoot)) return r;
+        } else if (a == "--threads" || a == "--connections" || a == "--rate-player" ||
+                   a == "--rate-address" || a == "--rate-register") {
+            if (!value(v)) return r;
+            int& target = a == "--threads"        ? o.threads
+                          : a == "--connections"  ? o.connections
+                          : a == "--rate-player"  ? o.limits.playerRequestsPerMinute
+                          : a == "--rate-address" ? o.limits.addressRequestsPerMinute
+                                                  : o.limits.registrationsPerAddress;
+            const int most = a == "--threads" ? 256 : a == "--connections" ? 16384 : 100'000'000;
+            if (!ParseInt(v, 1, most, target)) {
                 r.error = a + " takes a positive number, not '" + v + "'";
                 return r;
             }
         } else if (a == "--trust-proxy") {
-            o.limits.trustProxy = true;
+            if (!value(v)) return r;
+            std::string why;
+            const auto nets = ParseNetworks(v, &why);
+            if (!nets) {
+                r.error = "--trust-proxy: " + why;
+                return r;
+            }
+            o.limits.trustedProxies = *nets;
         } else {
             r.error = "unknown option " + a;
             return r;

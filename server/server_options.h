@@ -15,7 +15,9 @@ struct ServerOptions {
     // ~/.pgpass or PGPASSWORD, not here: a command line is visible to every user.
     std::string database;
     std::string tlsCert, tlsKey;  // both or neither
-    int threads = 8;
+    int threads = 8;              // database connections
+    int connections = 1024;       // connections served at once, a thread each
+    std::string webRoot;          // the built web page's folder, served on the API's origin
     Limits limits;
     bool help = false;
     bool version = false;

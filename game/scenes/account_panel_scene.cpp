@@ -35,17 +35,17 @@ void BuildAccountPanel(World& world, GameObject& uiRoot) {
     MakeButton(world, dialog, "ShowCodeButton", At({0.5f, 1}, {360, 90}, {-300, -260}),
                std::string(a::kShowCodeLabel), v::kButton)
         .AddListener([p] { p->ShowCode(); });
-    panel.codeText = &MakeLabel(world, dialog, "LinkCode", At({0.5f, 1}, {560, 90}, {220, -260}),
+    panel.codeText = &MakeLabel(world, dialog, "LinkCode", At({0.5f, 1}, {720, 90}, {260, -260}),
                                 "", 44, a::kCode);
 
     engine::Button& field = MakeButton(world, dialog, "CodeField",
-                                       At({0.5f, 1}, {400, 90}, {-280, -400}), "", a::kField, 44);
+                                       At({0.5f, 1}, {480, 90}, {-240, -400}), "", a::kField, 44);
     engine::TextField& text = field.gameObject().AddComponent<engine::TextField>();
     text.placeholder = std::string(a::kFieldPlaceholder);
     text.label = field.gameObject().GetComponentInChildren<engine::Text>();
     panel.codeField = &text;
     panel.linkButton =
-        &MakeButton(world, dialog, "LinkButton", At({0.5f, 1}, {240, 90}, {80, -400}),
+        &MakeButton(world, dialog, "LinkButton", At({0.5f, 1}, {240, 90}, {140, -400}),
                     std::string(a::kLinkLabel), v::kButton);
     panel.linkButton->AddListener([p] { p->LinkWithTypedCode(); });
     panel.statusText = &MakeLabel(world, dialog, "Status", At({0.5f, 1}, {1100, 120}, {0, -530}),

@@ -17,6 +17,8 @@ class GamesTransport {
     // Called on the service's worker thread only.
     virtual TransportReply Send(const std::string& method, const std::string& path,
                                 const std::string& body, const std::string& bearer) = 0;
+    // No request is waiting: the connection is closed rather than held open on the server.
+    virtual void Idle() {}
     // Where the server is, for the device file: a secret belongs to one server.
     virtual std::string ServerName() const = 0;
 };

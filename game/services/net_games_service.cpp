@@ -121,6 +121,11 @@ void NetGamesService::WorkerLoop() {
         lock.unlock();
         std::function<void()> answer = job();
         lock.lock();
+        if (jobs_.empty()) {
+            lock.unlock();
+            transport_->Idle();
+            lock.lock();
+        }
         busy_ = false;
         if (answer) done_.push_back(std::move(answer));
         if (jobs_.empty()) idle_.notify_all();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kLocalSaveKey = "SaveString";  // the tower's local copy
-constexpr size_t kCodeLength = 6;
+constexpr size_t kCodeLength = 12;                   // the server's link codes
 
 }  // namespace
 

@@ -26,6 +26,7 @@ struct Config {
     int threads = 16;
     int maxRequests = 50000;
     int maxSeconds = 60;
+    bool savesOnly = false;  // every request a save: the rate set beside pgbench's
 };
 
 struct Player {
@@ -59,6 +60,8 @@ bool ParseArgs(int argc, char** argv, Config& c) {
             c.maxRequests = v;
         } else if (a == "--max-seconds") {
             c.maxSeconds = v;
+        } else if (a == "--saves-only") {
+            c.savesOnly = v == 1;
         } else {
             return false;
         }
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, cfg)) {
         std::fprintf(stderr,
                      "usage: firewall-defence-load-test --port P [--players N] [--threads N] "
-                     "[--max-requests N] [--max-seconds S]\n"
+                     "[--max-requests N] [--max-seconds S] [--saves-only 1]\n"
                      "Only ever against 127.0.0.1.\n");
         return 2;
     }
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
                     Player& p = players[i];
                     const std::string base = "/v1/players/" + std::to_string(p.id);
                     const httplib::Headers auth{{"Authorization", "Bearer " + p.token}};
-                    const int kind = round % 4;
+                    const int kind = cfg.savesOnly ? 1 : round % 4;
                     if (issued.fetch_add(1) >= cfg.maxRequests || Clock::now() > deadline) {
                         std::lock_guard lock(latencyMutex);
                         latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -132,9 +135,11 @@ int main(int argc, char** argv) {
                             return c.Post(base + "/achievements", auth, body.dump(),
                                           "application/json");
                         }
+                        // The wave of the last save: what the time played allows.
                         if (round % 8 == 0) {
                             return c.Post("/v1/leaderboards/leaderboard_highest_wave/scores", auth,
-                                          Json{{"score", round}}.dump(), "application/json");
+                                          Json{{"score", p.lastSaved % 1000}}.dump(),
+                                          "application/json");
                         }
                         const std::string page = (p.id % 2) ? "/around-me?limit=10" : "?limit=10";
                         return c.Get("/v1/leaderboards/leaderboard_highest_wave" + page, auth);
@@ -143,8 +148,8 @@ int main(int argc, char** argv) {
                     if ((kind == 1 || kind == 3) && r && r->status == 200 &&
                         Json::parse(r->body).value("stored", false))
                         p.lastSaved = seq;
-                    mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0)
-                                       .count());
+                    mine.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                     if (!r || r->status != 200) ++failed;
                 }
             }

@@ -79,7 +79,7 @@ TEST_F(AccountPanelTest, TheFirstMachineShowsACodeThatLinksAnother) {
     const std::string shown = Label(world(), "LinkCode");
     ASSERT_EQ(shown.rfind("Your link code: ", 0), 0u) << shown;
     const std::string code = shown.substr(16);
-    EXPECT_EQ(code.size(), 6u);
+    EXPECT_EQ(code.size(), 12u);
     // The code is the server's: another device joins this player with it.
     auto other = Service(server_->Port(), folder_.Path("other-device"));
     bool linked = false;
@@ -114,7 +114,7 @@ TEST_F(AccountPanelTest, TypingACodeKeepsThisMachinesProgressAndLoadsTheLinkedOn
     std::string code;
     first->RequestLinkCode([&](bool, std::string c) { code = c; });
     first->Drain();
-    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(code.size(), 12u);
 
     // This machine has progress of its own, played longer than the first's.
     SaveRecord mine;
@@ -163,11 +163,11 @@ TEST_F(AccountPanelTest, AWrongCodeChangesNothing) {
     ASSERT_TRUE(driver.ClickButton("Account"));
     engine::GameObject* link = engine::FindButtonByLabel(world(), "Link");
     ASSERT_TRUE(driver.Click(world().Find("CodeField")));
-    platform.TypeText("ZZZ");
+    platform.TypeText("ZZZZZZ");
     engine.Step();
     // Half a code: the link button cannot be pressed.
     EXPECT_FALSE(link->GetComponent<engine::Button>()->interactable);
-    platform.TypeText("ZZZ");
+    platform.TypeText("ZZZZZZ");
     engine.Step();
     ASSERT_TRUE(driver.ClickButton("Link"));
     engine.RunSteps(5);
@@ -184,10 +184,12 @@ TEST_F(AccountPanelTest, AWrongCodeChangesNothing) {
 TEST_F(AccountPanelTest, TheLeaderboardScreenListsTheServersPlayersWithTheirRanks) {
     for (int score : {30, 10}) {
         const Device d = Register(server_->Port(), "P" + std::to_string(score));
+        AgePlayers(server_->Pool());
         Http(server_->Port(), d.token)
             .Post("/v1/leaderboards/leaderboard_highest_wave/scores", Json{{"score", score}});
     }
     OpenTitle();
+    AgePlayers(server_->Pool());
     service_->ReportLeaderboardScore("leaderboard_highest_wave", 20);
     MenuManager::Instance->LeaderBoardButton();
     engine.RunSteps(3);

@@ -116,21 +116,23 @@ TEST_F(Accounts, ALinkCodeGivesASecondDeviceOfTheSamePlayerOnce) {
     Answer code = Http(Port(), ada.token).Post(ada.Base() + "/link-codes", Json::object());
     ASSERT_EQ(code.status, 201);
     const std::string text = code.body["code"];
-    EXPECT_EQ(text.size(), 6u);
+    EXPECT_EQ(text.size(), 12u);
     EXPECT_EQ(code.body["expires_in"], 600);
     EXPECT_EQ(Count("SELECT count(*) FROM link_codes WHERE code_hash = '" + text + "'"), 0);
 
     // Typed in lower case with a dash, as players do.
-    std::string typed = text.substr(0, 3) + "-" + text.substr(3);
+    std::string typed = text.substr(0, 4) + "-" + text.substr(4, 4) + " " + text.substr(8);
     for (char& c : typed) c = char(std::tolower(static_cast<unsigned char>(c)));
     Answer linked = Http(Port()).Post("/v1/link", Json{{"code", typed}});
     ASSERT_EQ(linked.status, 201) << linked.body.dump();
     EXPECT_EQ(linked.body["player"], ada.player);
     EXPECT_EQ(Http(Port(), linked.body["token"]).Get("/v1/me").body["player"], ada.player);
 
+    // Used: the same answer as a code that never existed.
     Answer again = Http(Port()).Post("/v1/link", Json{{"code", text}});
-    EXPECT_EQ(again.status, 410);
-    EXPECT_EQ(again.Error(), "code_spent");
+    Answer never = Http(Port()).Post("/v1/link", Json{{"code", "ZZZZZZZZZZZZ"}});
+    EXPECT_EQ(again.status, 404);
+    EXPECT_EQ(again.body, never.body);
     EXPECT_EQ(Count("SELECT count(*) FROM devices"), 2);
 }
 
@@ -139,14 +141,21 @@ TEST_F(Accounts, ExpiredUnknownMalformedAndOverTriedCodesAreRefused) {
     Http owner(Port(), ada.token);
     const std::string expired = owner.Post(ada.Base() + "/link-codes", Json::object()).body["code"];
     Sql("UPDATE link_codes SET expires_at = now() - interval '1 second'");
-    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", expired}}).status, 410);
+    const Answer never = Http(Port()).Post("/v1/link", Json{{"code", "ZZZZZZZZZZZZ"}});
+    EXPECT_EQ(never.status, 404);
+    EXPECT_EQ(never.Error(), "unknown_code");
+    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", expired}}).body, never.body);
 
     const std::string tried = owner.Post(ada.Base() + "/link-codes", Json::object()).body["code"];
     Sql("UPDATE link_codes SET tries = 5 WHERE expires_at > now()");
-    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", tried}}).status, 410);
+    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", tried}}).body, never.body);
 
-    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", "ZZZZZZ"}}).status, 404);
-    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", "0O1IL!"}}).Error(), "bad_code");
+    // A code of the old length is told apart from a typing slip.
+    const Answer old = Http(Port()).Post("/v1/link", Json{{"code", "K7WQ3M"}});
+    EXPECT_EQ(old.status, 400);
+    EXPECT_EQ(old.Error(), "old_code");
+    EXPECT_NE(old.body.value("message", "").find("new one"), std::string::npos);
+    EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", "0O1IL!0O1IL!"}}).Error(), "bad_code");
     EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", 123456}}).status, 400);
     EXPECT_EQ(Count("SELECT count(*) FROM devices"), 1);
 }
@@ -163,7 +172,7 @@ TEST_F(LinkRate, GuessingCodesFromOneAddressIsBounded) {
     const Device ada = Register(Port());
     const std::string code =
         Http(Port(), ada.token).Post(ada.Base() + "/link-codes", Json::object()).body["code"];
-    for (const char* guess : {"AAAAAA", "BBBBBB", "CCCCCC"})
+    for (const char* guess : {"AAAAAAAAAAAA", "BBBBBBBBBBBB", "CCCCCCCCCCCC"})
         EXPECT_EQ(Http(Port()).Post("/v1/link", Json{{"code", guess}}).status, 404);
     // Even the right code waits once the address is over its bound.
     Answer right = Http(Port()).Post("/v1/link", Json{{"code", code}});
@@ -177,7 +186,13 @@ TEST_F(Accounts, HealthReadinessAndUnknownRoutesAnswerInJson) {
     Answer ready = Http(Port()).Get("/readyz");
     EXPECT_EQ(ready.status, 200);
     EXPECT_EQ(ready.body["schema"], server::LatestSchemaVersion());
-    Answer missing = Http(Port()).Get("/v1/nothing");
+    // Without a token a missing route answers as an existing one does; with one, it is a 404.
+    Answer stranger = Http(Port()).Get("/v1/nothing");
+    EXPECT_EQ(stranger.status, 401);
+    EXPECT_EQ(stranger.body, Http(Port()).Get("/v1/me").body);
+    EXPECT_EQ(Http(Port()).Post("/v1/players/1/nothing", Json::object()).body, stranger.body);
+    const Device ada = Register(Port());
+    Answer missing = Http(Port(), ada.token).Get("/v1/nothing");
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.Error(), "not_found");
 }

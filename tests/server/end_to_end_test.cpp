@@ -45,7 +45,8 @@ SaveRecord Exported(const std::string& dataDir) {
 TEST(EndToEnd, TwoDataFoldersLinkedThroughTheServerShareOneProgress) {
     REQUIRE_CLUSTER();
     TestDatabase db;
-    ServerProcess server(db.Conninfo());
+    // Simulated missions run far faster than a player's clock can.
+    ServerProcess server(db.Conninfo(), {"--max-clock-factor", "1000000"});
     ASSERT_GT(server.Port(), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
     Folder a, b;
@@ -66,7 +67,7 @@ TEST(EndToEnd, TwoDataFoldersLinkedThroughTheServerShareOneProgress) {
     const GameRun code = game(a, {"--link-code"}, true);
     ASSERT_EQ(code.status, 0) << code.output;
     const std::string text = code.output.substr(0, code.output.find('\n'));
-    ASSERT_EQ(text.size(), 6u) << code.output;
+    ASSERT_EQ(text.size(), 12u) << code.output;
     const GameRun linked = game(b, {"--link", text});
     ASSERT_EQ(linked.status, 0) << linked.output;
 

@@ -10,6 +10,7 @@
 #include "app/http_games_transport.h"
 #include "engine/core/log.h"
 #include "game/services/net_games_service.h"
+#include "tests/server/raw_http.h"
 #include "tests/server/server_fixture.h"
 
 namespace server_test {
@@ -212,6 +213,7 @@ TEST_F(NetClient, AchievementsScoresAndLeaderboardPagesGoThroughTheService) {
     GamesService::SetScreenListener(&recorder);
     auto s = Service(server_->Port(), dir_.File("device"));
     ASSERT_TRUE(SignIn(*s));
+    AgePlayers(server_->Pool());
     s->ReportAchievementProgress("achievement_loot_100", 50);
     s->ReportAchievementProgress("achievement_loot_100", 100);
     s->ReportAchievementProgress("achievement_loot_100", 100);  // not sent again
@@ -255,7 +257,7 @@ TEST_F(NetClient, ALinkedDeviceReadsTheFirstDevicesSave) {
     std::string code;
     first->RequestLinkCode([&](bool ok, std::string c) { code = ok ? c : ""; });
     first->Drain();
-    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(code.size(), 12u);
 
     auto second = Service(server_->Port(), dir_.File("b"));
     ASSERT_TRUE(SignIn(*second));  // a player of its own first
@@ -275,6 +277,57 @@ TEST_F(NetClient, ALinkedDeviceReadsTheFirstDevicesSave) {
     EXPECT_EQ(Read(*third), "");
 }
 
+// A server that answers one request and keeps the connection: how long does the client hold it?
+TEST(NetClientConnection, TheClientClosesItsConnectionOnceNoRequestIsQueued) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    listen(listener, 4);
+    std::atomic<int> closedAfterMs{-1};
+    std::thread fake([&] {
+        const int fd = accept(listener, nullptr, nullptr);
+        timeval tv{4, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string got;
+        char buf[4096];
+        while (got.find("\r\n\r\n{}") == std::string::npos) {
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            got.append(buf, size_t(n));
+        }
+        const std::string answer =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+            "Content-Length: 2\r\nConnection: keep-alive\r\n\r\n{}";
+        send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        const auto start = std::chrono::steady_clock::now();
+        if (recv(fd, buf, sizeof buf, 0) == 0)
+            closedAfterMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+        close(fd);
+    });
+    TempDir dir;
+    auto url =
+        app::ParseGamesServiceUrl("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)), nullptr);
+    NetGamesService::Config config;
+    config.deviceFile = dir.File("device.json");
+    config.waitInPump = true;
+    config.gameVersion = "test";
+    NetGamesService service(app::MakeHttpGamesTransport(*url, {2, 5}), std::move(config));
+    bool signedIn = true;
+    service.SignIn([&](bool ok) { signedIn = ok; });
+    service.Pump();
+    EXPECT_FALSE(signedIn);
+    fake.join();  // the service is still running
+    close(listener);
+    EXPECT_GE(closedAfterMs.load(), 0) << "the client kept its idle connection open";
+    EXPECT_LT(closedAfterMs.load(), 1000);
+}
+
 TEST(GamesServiceUrl, OnlyHttpsLeavesThisMachine) {
     struct Case {
         const char* text;
@@ -289,6 +342,12 @@ TEST(GamesServiceUrl, OnlyHttpsLeavesThisMachine) {
         {"http://[::1]:8740", true, "http://[::1]:8740"},
         {"http://games.example", false, ""},
         {"http://10.0.0.2:8740", false, ""},
+        {"http://127.255.0.9:8740", true, "http://127.255.0.9:8740"},
+        {"http://127.attacker.example", false, ""},
+        {"http://127.0.0.1.attacker.example", false, ""},
+        {"http://localhost.attacker.example", false, ""},
+        {"http://[::1.attacker]", false, ""},
+        {"http://[::2]", false, ""},
         {"ftp://games.example", false, ""},
         {"games.example", false, ""},
         {"https://", false, ""},

@@ -109,10 +109,18 @@ TEST_F(Progress, ABadBodyIsRefusedWithAJsonErrorAndNothingWritten) {
         {"a description too long",
          Json{{"data", good}, {"description", std::string(300, 'x')}, {"played_time", 50}}.dump(),
          400, "bad_field"},
-        {"a body over 1 MiB",
-         Json{{"data", std::string(1 << 20, '0')}, {"description", ""}, {"played_time", 50}}.dump(),
-         413, "body_too_large"},
+        {"a field given twice",
+         R"({"data":")" + good + R"(","description":"","played_time":50,"played_time":9e300})", 400,
+         "duplicate_field"},
+        {"a NUL byte in the save text",
+         Json{{"data", good + std::string(1, '\0')}, {"description", ""}, {"played_time", 50}}
+             .dump(),
+         400, "bad_field"},
+        {"a NUL byte in the description",
+         Json{{"data", good}, {"description", std::string("a\0b", 3)}, {"played_time", 50}}.dump(),
+         400, "bad_field"},
     };
+    // A body over the cap is refused before it is read (body_limits_test.cpp).
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Answer a = Ada().Put(SavePath(), c.body);
@@ -146,6 +154,7 @@ TEST_F(Progress, AchievementsNeverDecreaseAndUnlockAtOneHundred) {
 
 TEST_F(Progress, ScoresKeepEachPlayersBestAndRefuseWhatTheGameCannotReach) {
     const std::string path = "/v1/leaderboards/waves/scores";
+    AgePlayers(server_->Pool());
     EXPECT_EQ(Ada().Post(path, Json{{"score", 40}}).body["best"], 40);
     EXPECT_EQ(Ada().Post(path, Json{{"score", 12}}).body["best"], 40);
     EXPECT_EQ(Ada().Post(path, Json{{"score", 100000}}).body["best"], 100000);
@@ -164,6 +173,7 @@ TEST_F(Progress, LeaderboardPagesGiveTheTopAndThePageAroundThePlayer) {
     std::vector<Device> players;
     for (int i = 1; i <= 30; ++i) {
         Device d = i == 12 ? ada_ : Register(Port(), "P" + std::to_string(i));
+        AgePlayers(server_->Pool());
         Http(Port(), d.token).Post("/v1/leaderboards/waves/scores", Json{{"score", i}});
     }
     Answer top = Ada().Get("/v1/leaderboards/waves?limit=3");
@@ -220,6 +230,127 @@ TEST(ServerRate, APlayersRequestRateIsSharedByEveryServerProcess) {
     // Another player is not held back by Ada.
     const Device bob = Register(two.Port());
     EXPECT_EQ(Http(one.Port(), bob.token).Get("/v1/me").status, 200);
+}
+
+}  // namespace
+}  // namespace server_test
+
+namespace server_test {
+namespace {
+
+// Plausibility: the play time is the save's own, grows no faster than the game's clock, and a
+// score needs the time to reach it. A refused save never blocks the honest ones after it.
+TEST_F(Progress, ImplausibleSavesAndScoresAreRefusedAndNeverBlockHonestOnes) {
+    const auto put = [&](double sent, float inText, int wave = 3) {
+        return Ada().Put(
+            SavePath(),
+            Json{{"data", SaveText(inText, wave)}, {"description", ""}, {"played_time", sent}});
+    };
+    struct Case {
+        const char* what;
+        double sent;
+        float inText;
+        int status;
+        const char* error;
+    };
+    const Case first[] = {
+        {"an absurd time", 1e308, 3, 400, "bad_field"},
+        {"a time far from the text's", 3e6, 3, 422, "implausible_save"},
+        {"a time a little off the text's", 3.5, 3, 422, "implausible_save"},
+        {"minus zero", -0.0, 0, 400, "bad_field"},
+        {"a negative time", -3, 3, 400, "bad_field"},
+        {"more than ten years", 4e8, 4e8f, 400, "bad_field"},
+    };
+    for (const Case& c : first) {
+        SCOPED_TRACE(c.what);
+        Answer a = put(c.sent, c.inText);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.Error(), c.error);
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM saved_games"), 0);
+    // The text's seven digits are close enough.
+    ASSERT_EQ(put(1000.0001, 1000.0001f, 20).status, 200);
+    // Just now saved at 1,000 s: 5 minutes' margin, then no more.
+    EXPECT_EQ(put(1290, 1290).status, 200);
+    Answer fast = put(2000, 2000);
+    EXPECT_EQ(fast.status, 422);
+    EXPECT_EQ(fast.Error(), "implausible_save");
+    // Time passes (an hour ago): four times that is allowed.
+    {
+        auto c = server_->Pool().Acquire();
+        c->Exec("UPDATE saved_games SET received_at = now() - interval '1 hour'");
+    }
+    EXPECT_EQ(put(1290 + 4 * 3600 - 10, 1290 + 4 * 3600 - 10).status, 200);
+    EXPECT_EQ(Ada().Get(SavePath()).body["played_time"], double(float(1290 + 4 * 3600 - 10)));
+
+    // Scores: the stored save holds wave 3 now (the last one), and no time has passed.
+    const std::string board = "/v1/leaderboards/waves/scores";
+    const Device newcomer = Register(Port(), "New");
+    Answer top = Http(Port(), newcomer.token).Post(board, Json{{"score", 500}});
+    EXPECT_EQ(top.status, 422);
+    EXPECT_EQ(top.Error(), "implausible_score");
+    EXPECT_EQ(Http(Port(), newcomer.token).Post(board, Json{{"score", 1}}).status, 200);
+    EXPECT_EQ(Ada().Post(board, Json{{"score", 4}}).status, 200);
+    EXPECT_EQ(Ada().Post(board, Json{{"score", 5}}).Error(), "implausible_score");
+    EXPECT_EQ(Count("SELECT max(score) FROM scores"), 4);
+}
+
+}  // namespace
+}  // namespace server_test
+
+namespace server_test {
+namespace {
+
+class StorageCaps : public Progress {
+  protected:
+    void SetUp() override {
+        REQUIRE_CLUSTER();
+        db_ = std::make_unique<TestDatabase>();
+        server::Limits l;
+        l.savesPerPlayer = 2;
+        l.boardsPerPlayer = 2;
+        l.achievementsPerPlayer = 2;
+        l.registrationsPerAddress = 3;
+        server_ = std::make_unique<TestServer>(db_->Conninfo(), l);
+        ada_ = Register(Port(), "Ada");
+        AgePlayers(server_->Pool());
+    }
+};
+
+TEST_F(StorageCaps, EachCapIsAClearRefusalAndWhatIsKeptStillChanges) {
+    const Json save{{"data", SaveText(5)}, {"description", ""}, {"played_time", 5}};
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/One", save).status, 200);
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/Two", save).status, 200);
+    Answer third = Ada().Put(ada_.Base() + "/saves/Three", save);
+    EXPECT_EQ(third.status, 413);
+    EXPECT_EQ(third.Error(), "storage_full");
+    EXPECT_NE(third.body.value("message", "").find("saved-game names"), std::string::npos);
+    EXPECT_EQ(Ada().Put(ada_.Base() + "/saves/One", save).status, 200);  // an old name: fine
+
+    const std::string achievements = ada_.Base() + "/achievements";
+    for (const char* id : {"a", "b"})
+        EXPECT_EQ(Ada().Post(achievements, Json{{"id", id}, {"percent", 5}}).status, 200);
+    EXPECT_EQ(Ada().Post(achievements, Json{{"id", "c"}, {"percent", 5}}).Error(), "storage_full");
+    EXPECT_EQ(Ada().Post(achievements, Json{{"id", "a"}, {"percent", 50}}).status, 200);
+
+    for (const char* board : {"b1", "b2"})
+        EXPECT_EQ(
+            Ada()
+                .Post(std::string("/v1/leaderboards/") + board + "/scores", Json{{"score", 2}})
+                .status,
+            200);
+    EXPECT_EQ(Ada().Post("/v1/leaderboards/b3/scores", Json{{"score", 2}}).Error(), "storage_full");
+    EXPECT_EQ(Count("SELECT count(*) FROM saved_games") + Count("SELECT count(*) FROM scores") +
+                  Count("SELECT count(*) FROM achievements"),
+              6);
+
+    // Registrations from one address: three an hour here (Ada was the first).
+    EXPECT_EQ(Http(Port()).Post("/v1/devices", Json::object()).status, 201);
+    EXPECT_EQ(Http(Port()).Post("/v1/devices", Json::object()).status, 201);
+    Answer more = Http(Port()).Post("/v1/devices", Json::object());
+    EXPECT_EQ(more.status, 429);
+    EXPECT_EQ(more.Error(), "rate_limited");
+    EXPECT_EQ(Count("SELECT count(*) FROM players"), 3);
 }
 
 }  // namespace

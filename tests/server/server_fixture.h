@@ -17,6 +17,7 @@
 #include "server/migrations.h"
 #include "server/pg.h"
 #include "server/secrets.h"
+#include "server/static_files.h"
 
 namespace server_test {
 
@@ -63,14 +64,17 @@ class TestDatabase {
 // One server process's worth: pool, routes, listener.
 class TestServer {
   public:
-    TestServer(const std::string& conninfo, server::Limits limits = {})
-        : pool_(conninfo, 8), api_(pool_, limits) {
+    TestServer(const std::string& conninfo, server::Limits limits = {},
+               const std::string& webRoot = "")
+        : pool_(conninfo, 8, server::SessionTimeouts(limits)), api_(pool_, limits) {
         server::InitSecrets();
         {
             auto c = pool_.Acquire();
             server::Migrate(*c);
         }
         api_.Install(http_);
+        if (!webRoot.empty())
+            server::ServeStaticFiles(http_, *server::StaticFiles::Open(webRoot, nullptr));
         port_ = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
         while (!http_.is_running()) std::this_thread::yield();
@@ -90,9 +94,16 @@ class TestServer {
     int port_ = 0;
 };
 
+// Players who joined a month ago: the scores the tests post are within what their time allows.
+inline void AgePlayers(server::PgPool& pool) {
+    auto c = pool.Acquire();
+    c->Exec("UPDATE players SET created_at = now() - interval '30 days'");
+}
+
 struct Answer {
     int status = 0;
     Json body;
+    std::string retryAfter;
     std::string Error() const { return body.is_object() ? body.value("error", "") : ""; }
 };
 
@@ -115,8 +126,9 @@ class Http {
 
   private:
     static Answer Wrap(const httplib::Result& r) {
-        if (!r) return Answer{-1, {}};
-        return Answer{r->status, Json::parse(r->body, nullptr, false)};
+        if (!r) return Answer{-1, {}, {}};
+        return Answer{r->status, Json::parse(r->body, nullptr, false),
+                      r->get_header_value("Retry-After")};
     }
     httplib::Client client_;
 };

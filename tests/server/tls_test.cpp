@@ -6,6 +6,7 @@
 #include "app/games_service_url.h"
 #include "app/http_games_transport.h"
 #include "game/services/net_games_service.h"
+#include "server/tls_server.h"
 #include "tests/server/server_fixture.h"
 
 namespace server_test {
@@ -41,8 +42,9 @@ TEST(Tls, TheClientRefusesAServerWhoseCertificateItCannotCheck) {
         server::Migrate(*c);
     }
     server::Api api(pool, {});
-    httplib::SSLServer https((cert.dir + "/cert.pem").c_str(), (cert.dir + "/key.pem").c_str());
-    ASSERT_TRUE(https.is_valid());
+    auto made = server::MakeTlsServer(cert.dir + "/cert.pem", cert.dir + "/key.pem", nullptr);
+    ASSERT_TRUE(made);
+    httplib::SSLServer& https = *made;
     api.Install(https);
     const int port = https.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { https.listen_after_bind(); });
@@ -74,6 +76,50 @@ TEST(Tls, TheClientRefusesAServerWhoseCertificateItCannotCheck) {
         EXPECT_EQ(c->Exec("SELECT count(*) FROM devices").Int(0, 0), 0);
     }
     https.stop();
+    thread.join();
+}
+
+// Whether `openssl s_client` completes a handshake with these client settings.
+bool Handshakes(int port, const std::string& settings) {
+    const std::string command =
+        "echo | timeout 10 openssl s_client -connect 127.0.0.1:" + std::to_string(port) + " " +
+        settings + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+TEST(Tls, OnlyForwardSecretAeadSuitesOnTls12And13AreOffered) {
+    REQUIRE_CLUSTER();
+    SelfSigned cert;
+    ASSERT_TRUE(cert.ok) << "openssl could not make a certificate";
+    TestDatabase db;
+    server::PgPool pool(db.Conninfo(), 2);
+    server::Api api(pool, {});
+    auto https = server::MakeTlsServer(cert.dir + "/cert.pem", cert.dir + "/key.pem", nullptr);
+    ASSERT_TRUE(https);
+    api.Install(*https);
+    const int port = https->bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { https->listen_after_bind(); });
+    while (!https->is_running()) std::this_thread::yield();
+    struct Case {
+        const char* settings;
+        bool accepted;
+    };
+    // The client's own security level is lowered so that only the server can say no.
+    const Case cases[] = {
+        {"-tls1_3", true},
+        {"-tls1_3 -ciphersuites TLS_CHACHA20_POLY1305_SHA256", true},
+        {"-tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256", true},
+        {"-tls1_2 -cipher ECDHE-RSA-CHACHA20-POLY1305", true},
+        {"-tls1_2 -cipher AES128-GCM-SHA256@SECLEVEL=0", false},  // no forward secrecy
+        {"-tls1_2 -cipher AES256-GCM-SHA384@SECLEVEL=0", false},
+        {"-tls1_2 -cipher ECDHE-RSA-AES128-SHA@SECLEVEL=0", false},     // CBC, SHA-1
+        {"-tls1_2 -cipher ECDHE-RSA-AES256-SHA384@SECLEVEL=0", false},  // CBC
+        {"-tls1_2 -cipher DHE-RSA-AES128-GCM-SHA256@SECLEVEL=0", false},
+        {"-tls1_1 -cipher DEFAULT@SECLEVEL=0", false},
+        {"-tls1 -cipher DEFAULT@SECLEVEL=0", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Handshakes(port, c.settings), c.accepted) << c.settings;
+    https->stop();
     thread.join();
 }
 
