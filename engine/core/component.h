@@ -85,10 +85,13 @@ class Component : public Object {
     bool started_ = false;
     bool enabledState_ = false;  // last OnEnable/OnDisable sent
     bool destroyed_ = false;
-    bool noUpdate_ = false;  // its Update is the default one
+    bool noUpdate_ = false;        // its Update is the default one
+    bool inPendingAwake_ = false;  // listed in the world's pending-awake list
+    bool startQueued_ = false;     // listed among those that may start at the next step
     uint32_t kinds_ = 0;
-    size_t slot_ = 0;      // index in the world's component list
-    uint64_t serial_ = 0;  // creation order, unique in its world
+    size_t slot_ = 0;        // index in the world's component list
+    size_t updateSlot_ = 0;  // index in the world's update list; SIZE_MAX once dropped
+    uint64_t serial_ = 0;    // creation order, unique in its world
 };
 
 }  // namespace engine
