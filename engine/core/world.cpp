@@ -226,6 +226,7 @@ void World::UpdateEnableState(Component& c) {
     ++structureRevision_;
     if (c.updateSlot_ != kNoSlot) updateOn_[c.updateSlot_] = want ? 1 : 0;
     if (want && !c.started_) QueueStart(c);
+    if (c.wantsFrames_) ListForFrames(c, want);
     if (want)
         c.OnEnable();
     else
@@ -310,6 +311,26 @@ void World::DropUpdater(Component& c) {
     updateOn_[c.updateSlot_] = 0;
     c.updateSlot_ = kNoSlot;
     ++updaterHoles_;
+}
+
+void World::ListForFrames(Component& c, bool on) {
+    if (on) {
+        c.frameSlot_ = frameList_.size();
+        frameList_.push_back(&c);
+        return;
+    }
+    Component* last = frameList_.back();
+    frameList_[c.frameSlot_] = last;
+    last->frameSlot_ = c.frameSlot_;
+    frameList_.pop_back();
+}
+
+void World::FrameAll() {
+    // An OnFrame that switches components on or off edits the list: index afresh.
+    for (size_t i = 0; i < frameList_.size(); ++i) {
+        Component* c = frameList_[i];
+        if (c->started_) c->OnFrame();
+    }
 }
 
 void World::UpdateAll() {
@@ -450,6 +471,7 @@ void World::DestroyNow(GameObject& object) {
             if (c.enabledState_) {
                 c.enabledState_ = false;
                 if (c.updateSlot_ != kNoSlot) updateOn_[c.updateSlot_] = 0;
+                if (c.wantsFrames_) ListForFrames(c, false);
                 c.OnDisable();
             }
             if (c.awoken_) c.OnDestroy();

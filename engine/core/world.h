@@ -89,6 +89,8 @@ class World {
     void StartPending();
     void UpdateAll();
     void RunRoutines();
+    // Before a frame is drawn: OnFrame of every active and enabled component that wants it.
+    void FrameAll();
     void FlushDestroys();
     // Teardown: ends every routine and destroys every object, at once.
     void DestroyAll();
@@ -130,6 +132,7 @@ class World {
     void UpdateEnableStateUnder(GameObject& o);
     static bool BySerial(const Component* a, const Component* b);
     void DropUpdater(Component& c);
+    void ListForFrames(Component& c, bool on);
     void AwakeUnder(GameObject& object);
     void CollectUnawoken(GameObject& object);
     void QueueStart(Component& c);
@@ -145,6 +148,7 @@ class World {
     // enabled (OnEnable sent): switching one on or off is a flag, not an insertion.
     std::vector<Component*> updaters_;
     std::vector<uint8_t> updateOn_;
+    std::vector<Component*> frameList_;  // active and enabled, wanting frames; no order
     size_t updaterHoles_ = 0;
     bool updating_ = false;
     // Not awoken yet, in creation order; entries awoken since by their object's activation

@@ -20,11 +20,11 @@ void FieldFraming::Frame() {
     engine::Camera* camera = GetComponent<engine::Camera>();
     engine::UiSystem* ui = world().Get<engine::UiSystem>();
     if (!camera || !ui || !area) return;
-    // A screenshot draws one frame: the layout must be there before that frame's camera.
-    if (!area->laidOut()) ui->Layout(ui->screenSize());
+    // The area's rect from its own chain of parents: no layout of the whole interface.
     const engine::Vec2 screen = ui->screenSize();
-    const engine::Rect r = area->screenRect();
-    if (!area->laidOut() || r.width < 1 || r.height < 1 || screen.x < 1 || screen.y < 1) {
+    engine::Rect r{};
+    const bool placed = ui->RectOf(area->gameObject(), r);
+    if (!placed || r.width < 1 || r.height < 1 || screen.x < 1 || screen.y < 1) {
         camera->lensShift = {0, 0};
         return;
     }
