@@ -8,10 +8,12 @@ namespace engine {
 
 int32_t Broadphase::CoordOf(float v) const {
     // In float: inserts and queries use this one function, so they agree on every cell.
-    const float c = std::floor(v * invCell_);
+    const float c = v * invCell_;
     if (!(c >= float(-kLimit))) return c != c ? 0 : -kLimit;  // a NaN box overlaps nothing
     if (c > float(kLimit)) return kLimit;
-    return int32_t(c);
+    // floor without a library call: truncation, one down for negative fractions.
+    const int32_t i = int32_t(c);
+    return float(i) > c ? i - 1 : i;
 }
 
 Broadphase::Range Broadphase::RangeOf(const Aabb& b) const {
