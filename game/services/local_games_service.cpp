@@ -76,11 +76,15 @@ void LocalGamesService::OpenDatabase(const std::string& folder) {
         engine::Log::Error("Games service: cannot open " + path_ + ": " + why);
         return;
     }
+    // A new file is made in one go and synced once.
+    engine::NewStoreSetup setup(db_, path_);
     // WAL lets one copy read while the other writes; a database that refuses it still works.
     if (engine::EnableWal(db_, nullptr) == engine::WalResult::Failed) {
         engine::Log::Warning("Games service: no write-ahead log for " + path_);
     }
-    if (!CreateTables()) {
+    const bool made = CreateTables();
+    setup.Finish();
+    if (!made) {
         engine::Log::Error("Games service: cannot create the tables in " + path_);
         sqlite3_close(db_);
         db_ = nullptr;
