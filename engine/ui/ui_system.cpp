@@ -185,15 +185,21 @@ bool UiSystem::RectOf(const GameObject& object, Rect& out) const {
     for (const GameObject* o = &object; o && depth < kDepth; o = o->parent()) {
         if (o != &object && o->destroyRequested()) return false;
         chain[depth] = o;
-        if (const Canvas* c = o->GetComponent<Canvas>();
-            c && IsRootCanvas(*c) &&
-            std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) {
-            rootAt = depth;
-            rootCanvas = c;
+        // The highest enabled canvas is the only one that can be a root (the first canvas of
+        // each object, as a lookup by type finds it).
+        for (const auto& comp : o->components()) {
+            if (!(comp->engineKinds() & ui_kind::kCanvas)) continue;
+            if (comp->enabled()) {
+                rootAt = depth;
+                rootCanvas = static_cast<const Canvas*>(comp.get());
+            }
+            break;
         }
         ++depth;
     }
-    if (!rootCanvas) return false;
+    if (!rootCanvas || !IsRootCanvas(*rootCanvas) ||
+        std::find(canvases_.begin(), canvases_.end(), rootCanvas) == canvases_.end())
+        return false;
     Node n;
     n.size = screenSize_;
     n.canvasScale = CanvasScaleFactor(screenSize_, rootCanvas->referenceResolution,
