@@ -131,6 +131,7 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
                     TheTower::Instance->StartingLevel = options.startWave;
                 engine.LoadScene(scene);
                 engine.RunSteps(options.shotSteps);
+                engine.PrepareFrame();
                 if (!engine::SaveScreenshot(platform, engine.world(), options.file, &error)) {
                     std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
                     status = 1;

@@ -37,6 +37,7 @@ void BM_MissionFrame(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         double submit = 0;
         long long frames = 0;
+        engine.PrepareFrame();
         platform.Render(engine.world());  // warm: meshes uploaded, buffers grown
         glFinish();
         for (auto _ : state) {
@@ -47,6 +48,7 @@ void BM_MissionFrame(benchmark::State& state) {
             }
             engine.Step();
             const auto t0 = Clock::now();
+            engine.PrepareFrame();
             platform.Render(engine.world());
             submit += std::chrono::duration<double>(Clock::now() - t0).count();
             glFinish();

@@ -34,7 +34,9 @@ class KeepStanding : public engine::Component {
 
 class Mission {
   public:
-    Mission(engine::Platform& platform, int enemies) : engine_(platform, 1), enemies_(enemies) {
+    // `warmSteps`: steps run before the figures start (the default lets every pool grow).
+    Mission(engine::Platform& platform, int enemies, int warmSteps = 3600)
+        : engine_(platform, 1), enemies_(enemies) {
         engine::Log::SetQuiet(true);
         RegisterGameScenes(engine_);
         engine_.LoadSceneNow(kStartupScene);
@@ -54,7 +56,7 @@ class Mission {
         // Warm: the wave's own spawns all out, the field filled, and long enough for every pool
         // (enemies, shots, impacts, combat texts) and buffer to reach its working size.
         while (!GameManager::Instance->Spawning().empty()) Run(1);
-        Run(3600);
+        Run(warmSteps);
     }
 
     engine::Engine& engine() { return engine_; }

@@ -118,6 +118,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
                     return;
                 }
                 game.engine().Step();
+                game.engine().PrepareFrame();
                 platform.Render(game.engine().world());
                 glFinish();
             }

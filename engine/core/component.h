@@ -60,6 +60,9 @@ class Component : public Object {
     virtual void Start() {}
     // The default marks the component as having no per-step work: the world stops visiting it.
     virtual void Update() { noUpdate_ = true; }
+    // Once before each drawn frame, while active and enabled, for components that called
+    // WantFrames(): work that only shows. Never called headless.
+    virtual void OnFrame() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -75,6 +78,8 @@ class Component : public Object {
     virtual void OnAttached() {}
     virtual void OnDetached() {}
     void AddEngineKinds(uint32_t bits) { kinds_ |= bits; }
+    // In the constructor: OnFrame is called before each drawn frame.
+    void WantFrames() { wantsFrames_ = true; }
 
   private:
     friend class GameObject;
@@ -85,10 +90,15 @@ class Component : public Object {
     bool started_ = false;
     bool enabledState_ = false;  // last OnEnable/OnDisable sent
     bool destroyed_ = false;
-    bool noUpdate_ = false;  // its Update is the default one
+    bool noUpdate_ = false;        // its Update is the default one
+    bool inPendingAwake_ = false;  // listed in the world's pending-awake list
+    bool startQueued_ = false;     // listed among those that may start at the next step
+    bool wantsFrames_ = false;
     uint32_t kinds_ = 0;
-    size_t slot_ = 0;      // index in the world's component list
-    uint64_t serial_ = 0;  // creation order, unique in its world
+    size_t slot_ = 0;        // index in the world's component list
+    size_t frameSlot_ = 0;   // index in the world's frame list while active and enabled
+    size_t updateSlot_ = 0;  // index in the world's update list; SIZE_MAX once dropped
+    uint64_t serial_ = 0;    // creation order, unique in its world
 };
 
 }  // namespace engine

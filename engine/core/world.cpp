@@ -2,6 +2,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/log.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 // A wait that ends at a threshold up to rounding has ended: 30 steps of 1/60 s are 0.5 s.
 constexpr double kRoutineTolerance = kTimerTolerance;
+constexpr size_t kNoSlot = SIZE_MAX;
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed) {}
@@ -135,10 +137,14 @@ void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
     c.serial_ = nextComponentSerial_++;
+    // The newest component: appending keeps the update list in creation order.
+    c.updateSlot_ = updaters_.size();
+    updaters_.push_back(&c);
+    updateOn_.push_back(0);
     c.OnAttached();
-    pendingStart_.push_back(&c);
+    c.inPendingAwake_ = true;
     pendingAwake_.push_back(&c);
-    awakeDue_ = startDue_ = true;
+    awakeDue_ = true;
     ++structureRevision_;
     if (building_ == 0 && c.owner_->activeInHierarchy()) AwakePending();
 }
@@ -146,7 +152,6 @@ void World::OnComponentAdded(Component& c) {
 void World::AwakeComponent(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
     c.awoken_ = true;
-    startDue_ = true;
     c.Awake();
     UpdateEnableState(c);
 }
@@ -162,8 +167,56 @@ void World::AwakePending() {
         if (c && !c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy())
             AwakeComponent(*c);
     }
-    std::erase_if(pendingAwake_, [](Component* c) { return !c || c->awoken_ || c->destroyed_; });
+    std::erase_if(pendingAwake_, [](Component* c) {
+        if (!c) return true;
+        if (!c->awoken_ && !c->destroyed_) return false;
+        c->inPendingAwake_ = false;
+        return true;
+    });
+    stalePending_ = 0;
     awaking_ = false;
+}
+
+bool World::BySerial(const Component* a, const Component* b) {
+    return a->serial_ < b->serial_;
+}
+
+void World::CollectUnawoken(GameObject& o) {
+    for (const auto& c : o.components_)
+        if (!c->awoken_ && !c->destroyed_) awakeScratch_.push_back(c.get());
+    for (GameObject* child : o.children_)
+        if (child->activeInHierarchy_) CollectUnawoken(*child);
+}
+
+void World::AwakeUnder(GameObject& object) {
+    // Nothing else became ready since the last full pass: only this subtree can hold
+    // components to awake. They wake in creation order, as the full pass would take them.
+    awakeScratch_.clear();
+    CollectUnawoken(object);
+    if (!awakeScratch_.empty()) {
+        std::sort(awakeScratch_.begin(), awakeScratch_.end(), BySerial);
+        awaking_ = true;
+        for (size_t i = 0; i < awakeScratch_.size(); ++i) {
+            Component& c = *awakeScratch_[i];
+            if (c.awoken_ || c.destroyed_ || !c.owner_->activeInHierarchy()) continue;
+            AwakeComponent(c);
+            ++stalePending_;
+        }
+        awaking_ = false;
+        awakeScratch_.clear();
+    }
+    // An Awake added components or switched others on: the full pass takes those.
+    if (awakeDue_) {
+        AwakePending();
+    } else if (stalePending_ * 2 > pendingAwake_.size()) {
+        std::erase_if(pendingAwake_, [](Component* c) {
+            if (!c) return true;
+            if (!c->awoken_ && !c->destroyed_) return false;
+            c->inPendingAwake_ = false;
+            return true;
+        });
+        stalePending_ = 0;
+    }
 }
 
 void World::UpdateEnableState(Component& c) {
@@ -171,10 +224,9 @@ void World::UpdateEnableState(Component& c) {
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
     ++structureRevision_;
-    if (want)
-        AddUpdater(c);
-    else
-        RemoveUpdater(c);
+    if (c.updateSlot_ != kNoSlot) updateOn_[c.updateSlot_] = want ? 1 : 0;
+    if (want && !c.started_) QueueStart(c);
+    if (c.wantsFrames_) ListForFrames(c, want);
     if (want)
         c.OnEnable();
     else
@@ -189,8 +241,12 @@ void World::UpdateEnableStateUnder(GameObject& o) {
 void World::OnActiveChanged(GameObject& object) {
     ++structureRevision_;
     if (object.activeInHierarchy()) {
-        awakeDue_ = startDue_ = true;
-        if (building_ == 0) AwakePending();
+        if (building_ == 0 && !awaking_ && !awakeDue_) {
+            AwakeUnder(object);
+        } else {
+            awakeDue_ = true;
+            if (building_ == 0) AwakePending();
+        }
     } else {
         StopRoutinesUnder(object);
     }
@@ -202,65 +258,95 @@ void World::OnParentChanged(GameObject& /*object*/) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    if (c.enabled_) startDue_ = true;
     UpdateEnableState(c);
 }
 
 // ---------------------------------------------------------------- phases
 
+void World::QueueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    startReady_.push_back(&c);
+}
+
 void World::StartPending() {
-    // Components waiting for activation or enabling are not walked again each step.
-    if (!startDue_) return;
-    startDue_ = false;
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        if (!c || c->started_ || c->destroyed_ || !c->awoken_) continue;
+    // Only components switched on since the last pass can start, so those waiting for
+    // activation or enabling are not walked. They start in creation order; one that becomes
+    // ready during the pass starts in it when it comes later in that order, as a walk over
+    // every waiting component would meet it, and at the next step otherwise.
+    if (startReady_.empty()) return;
+    startBatch_.swap(startReady_);
+    std::sort(startBatch_.begin(), startBatch_.end(), BySerial);
+    uint64_t last = 0;
+    size_t i = 0;
+    while (true) {
+        if (!startReady_.empty()) {
+            const size_t from = startBatch_.size();
+            size_t keep = 0;
+            for (Component* c : startReady_) {
+                if (c->serial_ > last)
+                    startBatch_.push_back(c);
+                else
+                    startReady_[keep++] = c;
+            }
+            startReady_.resize(keep);
+            if (startBatch_.size() > from)
+                std::sort(startBatch_.begin() + std::ptrdiff_t(i), startBatch_.end(), BySerial);
+        }
+        if (i >= startBatch_.size()) break;
+        Component* c = startBatch_[i++];
+        last = c->serial_;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyed_ || !c->awoken_) continue;
         if (c->owner_->destroyRequested_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_ || c->destroyed_; });
+    startBatch_.clear();
 }
 
-void World::AddUpdater(Component& c) {
-    if (c.noUpdate_) return;
-    auto at =
-        std::upper_bound(updaters_.begin(), updaters_.end(), c.serial_,
-                         [](uint64_t serial, const Component* x) { return serial < x->serial_; });
-    if (at != updaters_.begin() && *(at - 1) == &c) return;
-    updaters_.insert(at, &c);
+void World::DropUpdater(Component& c) {
+    if (c.updateSlot_ == kNoSlot) return;
+    updaters_[c.updateSlot_] = nullptr;
+    updateOn_[c.updateSlot_] = 0;
+    c.updateSlot_ = kNoSlot;
+    ++updaterHoles_;
 }
 
-void World::RemoveUpdater(Component& c) {
-    auto at =
-        std::lower_bound(updaters_.begin(), updaters_.end(), c.serial_,
-                         [](const Component* x, uint64_t serial) { return x->serial_ < serial; });
-    if (at != updaters_.end() && *at == &c) updaters_.erase(at);
+void World::ListForFrames(Component& c, bool on) {
+    if (on) {
+        c.frameSlot_ = frameList_.size();
+        frameList_.push_back(&c);
+        return;
+    }
+    Component* last = frameList_.back();
+    frameList_[c.frameSlot_] = last;
+    last->frameSlot_ = c.frameSlot_;
+    frameList_.pop_back();
+}
+
+void World::FrameAll() {
+    // An OnFrame that switches components on or off edits the list: index afresh.
+    for (size_t i = 0; i < frameList_.size(); ++i) {
+        Component* c = frameList_[i];
+        if (c->started_) c->OnFrame();
+    }
 }
 
 void World::UpdateAll() {
-    // In creation order. An Update may switch objects on or off, which edits the list: the
-    // next component is found by serial each time, so one switched on further along still
-    // updates in this step and none is visited twice. Those made during this pass are not
-    // started yet and wait for the next step.
-    uint64_t last = 0;
-    size_t i = 0;
-    while (true) {
-        if (i >= updaters_.size() || (i > 0 ? updaters_[i - 1]->serial_ != last : false))
-            i = size_t(std::upper_bound(updaters_.begin(), updaters_.end(), last,
-                                        [](uint64_t serial, const Component* x) {
-                                            return serial < x->serial_;
-                                        }) -
-                       updaters_.begin());
-        if (i >= updaters_.size()) break;
+    // In creation order. An Update may switch objects on or off, which flips their flags: one
+    // switched on further along still updates in this step and none is visited twice. Those
+    // made during this pass are not started yet and wait for the next step.
+    updating_ = true;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        if (!updateOn_[i]) continue;
         Component* c = updaters_[i];
-        last = c->serial_;
-        ++i;
         if (!c->started_ || !c->enabled_ || c->owner_->destroyRequested_) continue;
         if (!c->owner_->activeInHierarchy_) continue;
         c->Update();
-        if (c->noUpdate_) RemoveUpdater(*c);  // the default Update: never visit it again
+        if (c->noUpdate_) DropUpdater(*c);  // the default Update: never visit it again
     }
+    updating_ = false;
 }
 
 void World::StartRoutine(Component& owner, Routine routine) {
@@ -345,6 +431,22 @@ void World::FlushDestroys() {
         componentsDirty_ = false;
     }
 
+    // Amortised: the holes left by destroyed and update-less components go once they are half.
+    if (!updating_ && updaterHoles_ * 2 > updaters_.size()) {
+        size_t keep = 0;
+        for (size_t i = 0; i < updaters_.size(); ++i) {
+            Component* c = updaters_[i];
+            if (!c) continue;
+            c->updateSlot_ = keep;
+            updaters_[keep] = c;
+            updateOn_[keep] = updateOn_[i];
+            ++keep;
+        }
+        updaters_.resize(keep);
+        updateOn_.resize(keep);
+        updaterHoles_ = 0;
+    }
+
     if (objectsDirty_) {
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
         objectsDirty_ = false;
@@ -368,7 +470,8 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.enabledState_) {
                 c.enabledState_ = false;
-                RemoveUpdater(c);
+                if (c.updateSlot_ != kNoSlot) updateOn_[c.updateSlot_] = 0;
+                if (c.wantsFrames_) ListForFrames(c, false);
                 c.OnDisable();
             }
             if (c.awoken_) c.OnDestroy();
@@ -379,15 +482,15 @@ void World::DestroyNow(GameObject& object) {
         sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
         object.parent_ = nullptr;
     }
+    DropPendingAwake(doomed);
     for (GameObject* o : doomed) {
         for (auto& c : o->components_) {
             c->OnDetached();
             c->destroyed_ = true;
             if (c->slot_ < components_.size() && components_[c->slot_] == c.get())
                 components_[c->slot_] = nullptr;
-            RemoveUpdater(*c);
-            std::erase(pendingAwake_, c.get());
-            std::erase(pendingStart_, c.get());
+            DropUpdater(*c);
+            if (c->startQueued_) std::erase(startReady_, c.get());
         }
         o->components_.clear();  // deletes them; their Refs go null
         o->dead_ = true;
@@ -397,6 +500,28 @@ void World::DestroyNow(GameObject& object) {
     objectsDirty_ = true;
     ++structureRevision_;
     doomed.swap(doomedScratch_);
+}
+
+void World::DropPendingAwake(const std::vector<GameObject*>& doomed) {
+    // One walk of the pending list for the whole subtree, before anything is deleted; the
+    // doomed entries are told apart by their cleared flag.
+    bool listed = false;
+    for (GameObject* o : doomed)
+        for (auto& c : o->components_)
+            if (c->inPendingAwake_) {
+                c->inPendingAwake_ = false;
+                listed = true;
+            }
+    if (!listed || awaking_) {
+        if (listed) {
+            // The full pass is walking the list: leave the slots, emptied.
+            for (Component*& c : pendingAwake_)
+                if (c && !c->inPendingAwake_) c = nullptr;
+        }
+        return;
+    }
+    std::erase_if(pendingAwake_, [](const Component* c) { return !c || !c->inPendingAwake_; });
+    stalePending_ = std::min(stalePending_, pendingAwake_.size());
 }
 
 void World::DestroyNonPersistent() {

@@ -89,6 +89,8 @@ class World {
     void StartPending();
     void UpdateAll();
     void RunRoutines();
+    // Before a frame is drawn: OnFrame of every active and enabled component that wants it.
+    void FrameAll();
     void FlushDestroys();
     // Teardown: ends every routine and destroys every object, at once.
     void DestroyAll();
@@ -128,20 +130,35 @@ class World {
     void AwakeComponent(Component& c);
     void UpdateEnableState(Component& c);
     void UpdateEnableStateUnder(GameObject& o);
-    void AddUpdater(Component& c);
-    void RemoveUpdater(Component& c);
+    static bool BySerial(const Component* a, const Component* b);
+    void DropUpdater(Component& c);
+    void ListForFrames(Component& c, bool on);
+    void AwakeUnder(GameObject& object);
+    void CollectUnawoken(GameObject& object);
+    void QueueStart(Component& c);
+    void DropPendingAwake(const std::vector<GameObject*>& doomed);
     void Resume(RoutineSlot& slot);
     void DestroyNow(GameObject& object);
     void CollectDoomed(GameObject& object, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order; null once destroyed
-    // The components that are active and enabled (OnEnable sent), by creation order, less
-    // those whose Update is the default: all UpdateAll visits. Inactive subtrees cost nothing.
+    // Every component by creation order, less those whose Update is the default (null once
+    // found out or destroyed; compacted now and then), and beside it whether it is active and
+    // enabled (OnEnable sent): switching one on or off is a flag, not an insertion.
     std::vector<Component*> updaters_;
+    std::vector<uint8_t> updateOn_;
+    std::vector<Component*> frameList_;  // active and enabled, wanting frames; no order
+    size_t updaterHoles_ = 0;
+    bool updating_ = false;
+    // Not awoken yet, in creation order; entries awoken since by their object's activation
+    // stay until the next full pass (stalePending_ counts them).
     std::vector<Component*> pendingAwake_;
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> startScratch_;
+    size_t stalePending_ = 0;
+    std::vector<Component*> awakeScratch_;
+    // Switched on since the last StartPending and not started: only these may start.
+    std::vector<Component*> startReady_;
+    std::vector<Component*> startBatch_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<GameObject*> doomedScratch_;
     std::vector<Delayed> delayed_;
@@ -164,7 +181,6 @@ class World {
     uint64_t nextComponentSerial_ = 1;
     // Something may have become ready to awake or start since the lists were last walked.
     bool awakeDue_ = false;
-    bool startDue_ = false;
     uint64_t structureRevision_ = 0;
     bool objectsDirty_ = false;
     bool awaking_ = false;

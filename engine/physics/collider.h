@@ -47,6 +47,7 @@ class Collider : public Component {
     uint64_t physicsId_ = 0;       // registration order in the physics world; 0 = not registered
     uint32_t enableSerial_ = 0;    // bumped on every OnEnable: a contact belongs to one enabling
     uint32_t joinedSnapshot_ = 0;  // the snapshot it joined after (PhysicsWorld::NoteJoined)
+    uint32_t proxy_ = UINT32_MAX;  // its box in the physics world's broadphase, while listed
 };
 
 }  // namespace engine

@@ -30,7 +30,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 PhysicsWorld::~PhysicsWorld() {
     if (world_.Get<PhysicsWorld>() == this) world_.SetService<PhysicsWorld>(nullptr);
     for (Collider* c : colliders_)
-        if (c) c->physicsId_ = 0;
+        if (c) {
+            c->physicsId_ = 0;
+            c->proxy_ = Broadphase::kNone;
+        }
 }
 
 // ---------------------------------------------------------------- registration
@@ -53,6 +56,7 @@ void PhysicsWorld::Unregister(Collider& c) {
             ++removed_;
         }
     }
+    Unlist(c);
     c.physicsId_ = 0;
     dirty_ = true;
     // Amortised: a scene unload removing everything stays linear.
@@ -82,27 +86,34 @@ void PhysicsWorld::NoteJoined(Collider& c) {
     joined_.push_back(&c);
 }
 
+void PhysicsWorld::Unlist(Collider& c) const {
+    if (c.proxy_ == Broadphase::kNone) return;
+    broadphase_.Remove(c.proxy_);
+    c.proxy_ = Broadphase::kNone;
+}
+
 void PhysicsWorld::RebuildSnapshot() const {
     ++snapshotSerial_;
     joined_.clear();
-    proxies_.clear();
-    bounds_.clear();
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
         Collider* c = colliders_[slot];
-        if (!c || !c->takesPart()) continue;
+        if (!c) continue;
+        if (!c->takesPart()) {
+            Unlist(*c);
+            continue;
+        }
         GameObject& o = c->gameObject();
-        const Proxy p{c,
-                      &o,
-                      &o.root(),
-                      c->worldShape(),
-                      c->physicsId_,
-                      c->enableSerial_,
-                      uint32_t(slot),
-                      c->isTrigger};
-        proxies_.push_back(p);
-        bounds_.push_back(AabbOf(p.shape));
+        const WorldShape shape = c->worldShape();
+        const Aabb box = AabbOf(shape);
+        if (c->proxy_ == Broadphase::kNone) {
+            c->proxy_ = broadphase_.Add(box);
+            if (proxies_.size() <= c->proxy_) proxies_.resize(c->proxy_ + 1);
+        } else {
+            broadphase_.Move(c->proxy_, box);
+        }
+        proxies_[c->proxy_] = {
+            c, &o, &o.root(), shape, c->physicsId_, c->enableSerial_, uint32_t(slot), c->isTrigger};
     }
-    broadphase_.Build(bounds_);
     dirty_ = false;
 }
 
@@ -161,7 +172,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
             bestNormal = normal;
         }
     };
-    for (const Proxy& p : proxies_) {
+    for (const Collider* listed : colliders_) {
+        if (!listed || listed->proxy_ == Broadphase::kNone) continue;
+        const Proxy& p = proxies_[listed->proxy_];
         if (!InMask(p.object->layer, mask) || Joined(*p.collider) || !p.collider->takesPart())
             continue;
         consider(p.collider, p.shape);
@@ -214,16 +227,18 @@ void PhysicsWorld::Step() {
     // overlapping pair (a crowd of solids touching each other costs nothing). A pair of two
     // triggers is taken from the older one.
     current_.clear();
-    for (uint32_t i = 0; i < uint32_t(proxies_.size()); ++i) {
+    for (const Collider* listed : colliders_) {
+        if (!listed || listed->proxy_ == Broadphase::kNone) continue;
+        const uint32_t i = listed->proxy_;
         const Proxy& t = proxies_[i];
         if (!t.trigger) continue;
-        broadphase_.Query(bounds_[i], [&](uint32_t j) {
+        broadphase_.Query(broadphase_.bounds(i), [&](uint32_t j) {
             if (j == i) return;
             const Proxy& o = proxies_[j];
-            if (o.trigger && j < i) return;
-            if (t.root == o.root) return;    // same object, or parts of one hierarchy
-            const Proxy& a = i < j ? t : o;  // the older collider first
-            const Proxy& b = i < j ? o : t;
+            if (o.trigger && o.id < t.id) return;
+            if (t.root == o.root) return;          // same object, or parts of one hierarchy
+            const Proxy& a = t.id < o.id ? t : o;  // the older collider first
+            const Proxy& b = t.id < o.id ? o : t;
             if (!ShapesOverlap(a.shape, b.shape)) return;
             current_.push_back({a.id, b.id, a.serial, b.serial, a.slot, b.slot});
         });

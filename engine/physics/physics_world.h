@@ -5,7 +5,8 @@
 // hierarchy and not waiting to be destroyed (Collider::takesPart).
 //
 // Places: contacts and queries use a snapshot of where the taking-part colliders stand (the
-// broadphase). Step takes it afresh; between Steps, a collider started, enabled or activated
+// broadphase, which keeps its cells and moves only what crossed into others). Step takes it
+// afresh; between Steps, a collider started, enabled or activated
 // since is found where it stands at the query (so new and re-enabled ones are found at once,
 // without taking the whole snapshot again), and the next query takes the snapshot again once
 // a collider was destroyed. A collider that merely moved since is found where it stood at the
@@ -87,6 +88,7 @@ class PhysicsWorld {
         uint32_t slot;  // index in colliders_
         bool trigger;
     };
+    void Unlist(Collider& c) const;
     // A pair by the stable ids of its colliders (idA < idB), and the enabling it belongs to.
     struct Contact {
         uint64_t idA, idB;
@@ -120,8 +122,7 @@ class PhysicsWorld {
     bool stepping_ = false;
 
     // The snapshot: a cache, so queries stay const.
-    mutable std::vector<Proxy> proxies_;  // creation order
-    mutable std::vector<Aabb> bounds_;
+    mutable std::vector<Proxy> proxies_;  // by broadphase handle
     mutable Broadphase broadphase_;
     mutable bool dirty_ = true;
     mutable std::vector<Collider*> joined_;  // since the snapshot, each once

@@ -244,6 +244,10 @@ void Engine::Step() {
     }
 }
 
+void Engine::PrepareFrame() {
+    if (platform_.DrawsFrames()) world_->FrameAll();
+}
+
 void Engine::RunSteps(int steps) {
     for (int i = 0; i < steps && !platform_.QuitRequested(); ++i) Step();
 }

@@ -83,6 +83,8 @@ class Engine {
     void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
 
     void Step();
+    // Before the backend draws a frame (once per frame, whatever the steps): OnFrame.
+    void PrepareFrame();
     void RunSteps(int steps);
     // Steps until `seconds` of unscaled step time have passed.
     void RunSeconds(double seconds);

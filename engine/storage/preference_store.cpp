@@ -208,13 +208,18 @@ bool PreferenceStore::Prepare(bool readOnly, int* code, std::string* error) {
     if (!readOnly) {
         int rc = SQLITE_OK;
         std::string why;
+        NewStoreSetup setup(db_, path_);  // a new file: made in one go, synced once
         const WalResult wal = EnableWal(db_, &why, &rc);
         if (wal == WalResult::Failed) return fail(rc, why);
         if (wal == WalResult::Refused)
             Log::Info("preference store '" + path_ +
                       "': WAL unavailable, using a rollback journal");
         char* message = nullptr;
-        for (const char* sql : {"PRAGMA synchronous=FULL", kSchema}) {
+        const char* fullSync = "PRAGMA synchronous=FULL";
+        // A new file takes its table before syncing starts (Finish syncs it once).
+        const char* first = setup.active() ? kSchema : fullSync;
+        const char* second = setup.active() ? fullSync : kSchema;
+        for (const char* sql : {first, second}) {
             if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
                 const int rc = sqlite3_extended_errcode(db_);
                 std::string why = message ? message : sqlite3_errmsg(db_);
@@ -222,6 +227,7 @@ bool PreferenceStore::Prepare(bool readOnly, int* code, std::string* error) {
                 return fail(rc, why);
             }
         }
+        setup.Finish();
     } else if (!hasTable_) {
         return true;  // nothing stored: every key reads as absent
     }

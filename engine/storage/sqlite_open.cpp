@@ -3,7 +3,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string_view>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -64,6 +70,47 @@ WalResult EnableWal(sqlite3* db, std::string* error, int* code) {
     }
     sqlite3_finalize(mode);
     return wal ? WalResult::Granted : WalResult::Refused;
+}
+
+namespace {
+
+int ReadInt(sqlite3* db, const char* sql, int fallback) {
+    sqlite3_stmt* st = nullptr;
+    int value = fallback;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+bool SyncPath(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const bool ok = (folder ? ::fsync(fd) : ::fdatasync(fd)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+NewStoreSetup::NewStoreSetup(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+    if (!db_ || ReadInt(db_, "PRAGMA page_count", -1) != 0) return;
+    level_ = ReadInt(db_, "PRAGMA synchronous", 2);
+    active_ = sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool NewStoreSetup::Finish() {
+    if (!active_) return true;
+    active_ = false;
+    const std::string level = "PRAGMA synchronous=" + std::to_string(level_);
+    sqlite3_exec(db_, level.c_str(), nullptr, nullptr, nullptr);
+    // The file's first page (the log's mark) and its name in the folder; the log itself is
+    // synced by the first save, as every commit syncs it.
+    const std::string folder = std::filesystem::path(path_).parent_path().string();
+    const bool ok = SyncPath(path_, false) && SyncPath(folder.empty() ? "." : folder, true);
+    if (!ok) Log::Warning("new store '" + path_ + "': cannot sync it to disk");
+    return ok;
 }
 
 }  // namespace engine

@@ -31,4 +31,27 @@ enum class WalResult { Granted, Refused, Failed };
 // and SQLite's extended result in *code.
 WalResult EnableWal(sqlite3* db, std::string* error, int* code = nullptr);
 
+// The making of a new store: while the file holds no page yet, the switch to the
+// write-ahead log and the tables are written without a sync at each step, and Finish makes
+// them durable with one sync of the file and one of its folder. A file that holds pages is
+// left alone (active() is false): every write syncs as it always does. Either way the sync
+// level the store had comes back at Finish (or at the end of the scope), before any save.
+class NewStoreSetup {
+  public:
+    NewStoreSetup(sqlite3* db, std::string path);
+    ~NewStoreSetup() { Finish(); }
+    NewStoreSetup(const NewStoreSetup&) = delete;
+    NewStoreSetup& operator=(const NewStoreSetup&) = delete;
+
+    bool active() const { return active_; }
+    // False when the file or its folder could not be synced (logged).
+    bool Finish();
+
+  private:
+    sqlite3* db_;
+    std::string path_;
+    int level_ = 2;  // PRAGMA synchronous before
+    bool active_ = false;
+};
+
 }  // namespace engine

@@ -129,6 +129,17 @@ void UiSystem::WalkRoots(F& visit) const {
 template <class F>
 void UiSystem::Walk(GameObject& o, const Node& parent, bool root, F& visit) const {
     Node n = parent;
+    if (!Place(o, n, root)) return;
+    visit(o, n);
+    const auto& children = o.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& child = *children[i];
+        if (child.activeSelf() && !child.destroyRequested()) Walk(child, n, false, visit);
+    }
+}
+
+bool UiSystem::Place(const GameObject& o, Node& n, bool root) const {
+    const Node parent = n;
     const RectTransform* rt = nullptr;
     for (const auto& c : o.components()) {
         const Component* comp = c.get();
@@ -138,7 +149,8 @@ void UiSystem::Walk(GameObject& o, const Node& parent, bool root, F& visit) cons
         } else if (kinds & ui_kind::kRect) {
             if (!rt) rt = static_cast<const RectTransform*>(comp);
         } else if (kinds & ui_kind::kCanvas) {
-            if (!root && !comp->enabled()) return;  // a switched-off nested canvas hides its tree
+            if (!root && !comp->enabled())
+                return false;  // a switched-off nested canvas hides its tree
         }
     }
     if (!root) {
@@ -160,12 +172,42 @@ void UiSystem::Walk(GameObject& o, const Node& parent, bool root, F& visit) cons
         n.offset = parent.offset + parent.scale * pivotAt * (Vec2(1, 1) - ls);
         n.scale = parent.scale * ls;
     }
-    visit(o, n);
-    const auto& children = o.children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        GameObject& child = *children[i];
-        if (child.activeSelf() && !child.destroyRequested()) Walk(child, n, false, visit);
+    return true;
+}
+
+bool UiSystem::RectOf(const GameObject& object, Rect& out) const {
+    if (!object.activeInHierarchy() || object.destroyRequested()) return false;
+    // The chain from the object up to the root canvas that lays it out.
+    constexpr int kDepth = 64;
+    const GameObject* chain[kDepth];
+    int depth = 0, rootAt = -1;
+    const Canvas* rootCanvas = nullptr;
+    for (const GameObject* o = &object; o && depth < kDepth; o = o->parent()) {
+        if (o != &object && o->destroyRequested()) return false;
+        chain[depth] = o;
+        // The highest enabled canvas is the only one that can be a root (the first canvas of
+        // each object, as a lookup by type finds it).
+        for (const auto& comp : o->components()) {
+            if (!(comp->engineKinds() & ui_kind::kCanvas)) continue;
+            if (comp->enabled()) {
+                rootAt = depth;
+                rootCanvas = static_cast<const Canvas*>(comp.get());
+            }
+            break;
+        }
+        ++depth;
     }
+    if (!rootCanvas || !IsRootCanvas(*rootCanvas) ||
+        std::find(canvases_.begin(), canvases_.end(), rootCanvas) == canvases_.end())
+        return false;
+    Node n;
+    n.size = screenSize_;
+    n.canvasScale = CanvasScaleFactor(screenSize_, rootCanvas->referenceResolution,
+                                      rootCanvas->matchWidthOrHeight);
+    for (int i = rootAt; i >= 0; --i)
+        if (!Place(*chain[i], n, i == rootAt)) return false;
+    out = ToScreen(n);
+    return true;
 }
 
 Rect UiSystem::ToScreen(const Node& n) const {

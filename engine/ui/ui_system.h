@@ -47,6 +47,9 @@ class UiSystem {
     // nobody draws or reads costs no layout, and a displayed frame at most one.
     void EnsureLayout();
     // The size the next layout and hit tests use; a change makes the layout stale.
+    // Where one object's rect stands on the screen now, as a full layout would place it,
+    // from the chain of its parents alone; false when a layout would not reach it.
+    bool RectOf(const GameObject& object, Rect& out) const;
     void SetScreenSize(Vec2 screenSize);
     Vec2 screenSize() const { return screenSize_; }  // 1920 x 1080 until the first Layout
     // Scale of the first root canvas at the last layout; with no canvas, what a canvas of
@@ -161,6 +164,8 @@ class UiSystem {
     void WalkRoots(F& visit) const;
     template <class F>
     void Walk(GameObject& object, const Node& parent, bool root, F& visit) const;
+    // The node of `object` from its parent's (n on entry); false when it hides its tree.
+    bool Place(const GameObject& object, Node& n, bool root) const;
     Rect ToScreen(const Node& n) const;
 
     World& world_;

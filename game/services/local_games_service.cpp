@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/storage/sqlite_open.h"
@@ -95,9 +96,13 @@ void LocalGamesService::OpenDatabase(const std::string& folder) {
 bool LocalGamesService::OpenAndCheck(int* code, std::string* why) {
     db_ = engine::OpenSqlite(path_, why, engine::SqliteAccess::ReadWrite, code);
     if (!db_) return false;
+    // A new file is made in one go and synced once (done before any close below).
+    std::optional<engine::NewStoreSetup> setup;
+    setup.emplace(db_, path_);
     auto fail = [&](std::string what) {
         *code = sqlite3_extended_errcode(db_);
         *why = std::move(what);
+        setup.reset();
         sqlite3_close(db_);
         db_ = nullptr;
         return false;
@@ -129,6 +134,7 @@ bool LocalGamesService::OpenAndCheck(int* code, std::string* why) {
         const bool unreadable = verdict.find("error code=") != std::string::npos;
         *code = unreadable ? SQLITE_IOERR : SQLITE_CORRUPT;
         *why = unreadable ? verdict : "database disk image is malformed (" + verdict + ")";
+        setup.reset();
         sqlite3_close(db_);
         db_ = nullptr;
         return false;

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/ui/rect.h"
 
 namespace engine {
+class Camera;
 class UiElement;
-}
+}  // namespace engine
 
 class FieldFraming : public engine::Component {
   public:
@@ -19,7 +22,23 @@ class FieldFraming : public engine::Component {
     void Start() override { Frame(); }
     // After GameCamera's step has placed the camera (it is added after it).
     void Update() override { Frame(); }
-    // Reads the area's latest layout (laying the UI out if it never was) and sets the camera.
+    // Reads where the area stands now and sets the camera.
     void Frame();
     void ListBindings(engine::BindingList& out) const override;
+
+  private:
+    // What the last framing read and set: the same inputs give the same camera.
+    struct Inputs {
+        engine::Vec3 eye{0, 0, 0};
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec2 screen{0, 0};
+        engine::Rect area{};
+        float towerHeight = 0, radius = 0, minFieldOfView = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    void FrameFor(engine::Camera& camera, const Inputs& in) const;
+    Inputs last_{};
+    float setFieldOfView_ = -1;
+    engine::Vec2 setLensShift_{0, 0};
+    bool framed_ = false;
 };

@@ -215,19 +215,26 @@ void EnemyLook::Update() {
         launch_ = enemy->launchCount();
         max_ = enemy->hitpoint;
         phase_ = float(launch_ % 7) * 0.9f;  // not all in step
+        frameAt_ = VornTime::Time();
     }
-    if (body && enemy->isAlive && enemy->transition() < 1) {
-        // The walk follows the game clock: it stands still while the game is paused.
-        phase_ += VornTime::DeltaTime() * stepsPerSecond * 6.2831853f;
-        const float s = body->transform.localScale.y;
-        body->transform.localPosition =
-            bodyRest_ + engine::Vec3(0, std::abs(std::sin(phase_)) * bobHeight * s, 0);
-        body->transform.localRotation = engine::EulerDegrees(0, 0, std::sin(phase_) * swayDegrees);
-    }
+    walking_ = body && enemy->isAlive && enemy->transition() < 1;
     FollowWallPlace();
     const bool hurt = enemy->isAlive && max_ > 0 && enemy->hitpoint < max_;
     Show(bar, hurt);
     if (hurt && fill) fill->fillAmount = glm::clamp(enemy->hitpoint / max_, 0.0f, 1.0f);
+}
+
+void EnemyLook::OnFrame() {
+    // The walk follows the game clock: it stands still while the game is paused.
+    const double now = VornTime::Time();
+    const float dt = glm::clamp(float(now - frameAt_), 0.0f, 0.25f);
+    frameAt_ = now;
+    if (!walking_ || !body) return;
+    phase_ += dt * stepsPerSecond * 6.2831853f;
+    const float s = body->transform.localScale.y;
+    body->transform.localPosition =
+        bodyRest_ + engine::Vec3(0, std::abs(std::sin(phase_)) * bobHeight * s, 0);
+    body->transform.localRotation = engine::EulerDegrees(0, 0, std::sin(phase_) * swayDegrees);
 }
 
 void WaveBanner::Start() {

@@ -102,9 +102,12 @@ class EnemyLook : public engine::Component {
     float minDrawnWidth = 0;
     float wallSlide = 6;  // how fast the body slides to its place at the wall, per second
 
+    EnemyLook() { WantFrames(); }
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The walk only shows: it moves once per drawn frame, never headless.
+    void OnFrame() override;
     void OnDisable() override;
     void ListBindings(engine::BindingList& out) const override;
     float maxHitpoint() const { return max_; }
@@ -123,6 +126,8 @@ class EnemyLook : public engine::Component {
     uint32_t launch_ = 0;
     float max_ = 0;
     float phase_ = 0;
+    double frameAt_ = 0;  // game time of the last frame's walk
+    bool walking_ = false;
 };
 
 // On the HUD: a big "Wave N" for a moment each time the wave label zooms, and at the start of

@@ -65,6 +65,7 @@ int RunWindowed(Engine& engine, SdlPlatform& platform, std::function<std::string
                 platform.frameStats()
                     ? stats.Line(submitStart, renderer->lastDrawCalls(), overlayExtra)
                     : std::string());
+        engine.PrepareFrame();
         platform.Render(engine.world());
         const double submitEnd = platform.RealTime();
         platform.Present();

@@ -230,3 +230,70 @@ TEST(Transform, WorldValuesFollowTheParent) {
     EXPECT_NEAR(child.transform.position().x, 12, 1e-5);
     EXPECT_NEAR(child.transform.lossyScale().x, 2, 1e-5);
 }
+
+namespace {
+// Switches objects on from its Start, as a panel that opens its parts does.
+struct StartSwitcher : engine::Component {
+    std::vector<GameObject*> on;
+    void Start() override {
+        for (GameObject* o : on) o->SetActive(true);
+    }
+};
+}  // namespace
+
+// A subtree switched on wakes in creation order, not hierarchy order, whatever else waits; the
+// Starts follow creation order, and one a Start switches on starts in the same pass when it
+// comes later in that order, at the next step otherwise. Objects destroyed while they still
+// wait for their first activation leave nothing behind that a later pass would touch.
+TEST(World, ActivationWakesAndStartsInCreationOrderWhateverElseWaits) {
+    std::vector<std::string> log;
+    World w;
+    std::vector<GameObject*> waiting;  // a pool that never comes out
+    for (int i = 0; i < 50; ++i) {
+        auto& o = w.CreateObject("pooled");
+        o.SetActive(false);
+        o.AddComponent<Recorder>(log);
+        waiting.push_back(&o);
+    }
+    auto& child = w.CreateObject("child");  // made before its parent
+    child.SetActive(false);
+    child.AddComponent<Recorder>(log);
+    auto& parent = w.CreateObject("parent");
+    parent.SetActive(false);
+    child.SetParent(&parent, false);
+    child.SetActive(true);  // still off: its parent is
+    parent.AddComponent<Recorder>(log);
+    auto& early = w.CreateObject("early");
+    early.SetActive(false);
+    early.AddComponent<Recorder>(log);
+    auto& openerObject = w.CreateObject("opener");
+    openerObject.SetActive(false);
+    auto& opener = openerObject.AddComponent<StartSwitcher>();
+    auto& late = w.CreateObject("late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>(log);
+    Step(w);
+    for (int i = 0; i < 50; i += 2) w.Destroy(waiting[size_t(i)]);
+    Step(w);
+    EXPECT_TRUE(log.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"child.Awake", "child.OnEnable", "parent.Awake",
+                                             "parent.OnEnable"}));
+    log.clear();
+    opener.on = {&late, &early};
+    openerObject.SetActive(true);  // starts at the next step, between early and late
+    Step(w);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"child.Start", "parent.Start", "late.Awake", "late.OnEnable",
+                                       "early.Awake", "early.OnEnable", "late.Start",
+                                       "child.Update", "parent.Update", "late.Update"}));
+    log.clear();
+    Step(w);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.Start", "child.Update", "parent.Update",
+                                             "early.Update", "late.Update"}));
+    // The rest of the pool still wakes when it comes out.
+    log.clear();
+    waiting[1]->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"pooled.Awake", "pooled.OnEnable"}));
+}

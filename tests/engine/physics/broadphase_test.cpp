@@ -109,3 +109,91 @@ TEST(Broadphase, EmptyAndRebuilt) {
     grid.Query(Box(Vec3(-5, 0, 0), Vec3(1)), [&](uint32_t) { ++visits; });
     EXPECT_EQ(visits, 0);
 }
+
+// Kept between steps: boxes added one by one, moved (most within their cells, some far, some
+// growing wide enough to be kept apart), removed and their handles used again, across the
+// cell size being chosen anew, find what testing every live box finds.
+TEST(Broadphase, MovesAddsAndRemovesMatchTestingEveryBox) {
+    const std::vector<Aabb> start = MixedBounds(7);
+    Broadphase grid;
+    std::vector<Aabb> boxes;
+    std::vector<bool> live;
+    for (const Aabb& b : start) {
+        const uint32_t h = grid.Add(b);
+        ASSERT_EQ(h, boxes.size());
+        boxes.push_back(b);
+        live.push_back(true);
+    }
+    engine::Random r(8);
+    const auto check = [&](int round) {
+        std::vector<Pair> got;
+        grid.CollectPairs(got);
+        std::sort(got.begin(), got.end());
+        std::vector<Pair> want;
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            for (uint32_t j = i + 1; j < boxes.size(); ++j)
+                if (live[i] && live[j] && engine::AabbOverlap(boxes[i], boxes[j]))
+                    want.emplace_back(i, j);
+        ASSERT_EQ(got, want) << "round " << round;
+        for (int q = 0; q < 20; ++q) {
+            const float half = q == 0 ? 300.0f : r.Range(0.0f, 4.0f);
+            const Aabb box =
+                Box(Vec3(r.Range(-100.0f, 100.0f), 0, r.Range(-100.0f, 100.0f)), Vec3(half));
+            std::vector<uint32_t> hits;
+            grid.Query(box, [&](uint32_t i) { hits.push_back(i); });
+            std::sort(hits.begin(), hits.end());
+            std::vector<uint32_t> expect;
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                if (live[i] && engine::AabbOverlap(boxes[i], box)) expect.push_back(i);
+            ASSERT_EQ(hits, expect) << "round " << round << " query " << q;
+        }
+    };
+    for (int round = 0; round < 60; ++round) {
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            if (!live[i]) continue;
+            const int what = int(r.Range(0.0f, 100.0f));
+            Vec3 c = (boxes[i].min + boxes[i].max) * 0.5f;
+            Vec3 half = (boxes[i].max - boxes[i].min) * 0.5f;
+            if (!std::isfinite(c.x) || std::abs(c.x) > 1e6f) continue;  // the odd ones stay
+            if (what < 60) {
+                c += Vec3(r.Range(-0.05f, 0.05f), 0, r.Range(-0.05f, 0.05f));  // a step's walk
+            } else if (what < 63) {
+                c = Vec3(r.Range(-100.0f, 100.0f), 0, r.Range(-100.0f, 100.0f));
+            } else if (what < 64) {
+                half = Vec3(30, 1, 30);
+            } else if (what < 67) {
+                grid.Remove(i);
+                live[i] = false;
+                continue;
+            } else {
+                continue;
+            }
+            boxes[i] = Box(c, half);
+            grid.Move(i, boxes[i]);
+        }
+        // New ones, taking the freed handles first; many at once in some rounds.
+        const int adds = round % 10 == 5 ? 600 : 8;
+        for (int k = 0; k < adds; ++k) {
+            const Aabb b = Box(Vec3(r.Range(-100.0f, 100.0f), 0, r.Range(-100.0f, 100.0f)),
+                               Vec3(r.Range(0.05f, 1.5f)));
+            const uint32_t h = grid.Add(b);
+            if (h == boxes.size()) {
+                boxes.push_back(b);
+                live.push_back(true);
+            } else {
+                ASSERT_LT(h, boxes.size());
+                ASSERT_FALSE(live[h]) << "a live handle handed out again";
+                boxes[h] = b;
+                live[h] = true;
+            }
+        }
+        if (round % 10 == 8)  // most go at once: the cell size is chosen again
+            for (uint32_t i = 0; i < boxes.size(); i += 1)
+                if (live[i] && i % 4 != 0) {
+                    grid.Remove(i);
+                    live[i] = false;
+                }
+        EXPECT_EQ(grid.size(), size_t(std::count(live.begin(), live.end(), true)));
+        check(round);
+    }
+}

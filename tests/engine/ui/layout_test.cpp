@@ -178,6 +178,43 @@ TEST_F(UiLayout, OnlyActiveTreesUnderEnabledCanvasesAreLaidOut) {
     ExpectRect(otherChild.screenRect(), 910, 490, 100, 100);
 }
 
+// One rect from its chain of parents is exactly where the full layout puts it, for nested
+// anchors, pivots, scales and a nested canvas; one a layout would not reach has none.
+TEST_F(UiLayout, OneRectFromItsParentsMatchesTheFullLayout) {
+    GameObject& bar = Panel("Bar", {30, -20}, {400, 40});
+    Rt(bar).pivot = {0, 0.5f};
+    bar.transform.localScale = {0.25f, 1, 1};
+    GameObject& fill = Panel("Fill", bar, {3, 1}, {-7, 0});
+    Rt(fill).SetAnchors({0.1f, 0}, {0.9f, 1});
+    GameObject& label = Panel("Label", {0, -300}, {200, 100});
+    label.transform.localScale = {2, 1.5f, 1};
+    auto& icon = Rt(Panel("Icon", label, {5, 0}, {0, 10}));
+    icon.SetAnchors({0.5f, 0}, {1, 1});
+    icon.pivot = {0.2f, 0.7f};
+    GameObject& popup = Panel("Popup", {100, 50}, {400, 200});
+    popup.AddComponent<Canvas>();
+    GameObject& ok = Panel("Ok", popup, {-10, 4}, {100, 50});
+    GameObject& hidden = Panel("Hidden", label, {0, 0}, {10, 10});
+    hidden.SetActive(false);
+    GameObject& stray = world.CreateObject("NoCanvas");
+    stray.AddComponent<RectTransform>();
+
+    for (Vec2 screen : {Vec2(1920, 1080), Vec2(1280, 720), Vec2(600, 900)}) {
+        Settle(screen);
+        for (GameObject* o : {&bar, &fill, &label, &icon.gameObject(), &popup, &ok}) {
+            Rect alone;
+            ASSERT_TRUE(ui.RectOf(*o, alone)) << o->name;
+            EXPECT_EQ(alone, Rt(*o).screenRect()) << o->name;
+        }
+        Rect none;
+        EXPECT_FALSE(ui.RectOf(hidden, none));
+        EXPECT_FALSE(ui.RectOf(stray, none));
+        popup.GetComponent<Canvas>()->SetEnabled(false);
+        EXPECT_FALSE(ui.RectOf(ok, none)) << "a switched-off nested canvas hides its tree";
+        popup.GetComponent<Canvas>()->SetEnabled(true);
+    }
+}
+
 }  // namespace
 }  // namespace engine::ui_test
 

@@ -132,16 +132,34 @@ TEST_F(MissionLooks, EveryKindHasItsOwnShapeAndWalksOnlyWhileTheClockRuns) {
 
     Enemy& e = PlaceEnemy({0, 0, 10}, 100);
     GameObject& body = *e.gameObject().FindChild("Body");
+    // Headless (no frames are ever drawn) the walk costs nothing and moves nothing.
+    const float rest = body.transform.localPosition.y;
+    for (int i = 0; i < 12; ++i) {
+        engine.Step();
+        engine.PrepareFrame();
+    }
+    EXPECT_EQ(body.transform.localPosition.y, rest) << "a walk without frames";
+
+    // In a window it moves once per drawn frame, by the game time since the last one.
+    platform.drawsFrames = true;
     std::set<float> heights;
     for (int i = 0; i < 12; ++i) {
         engine.Step();
+        engine.PrepareFrame();
         heights.insert(body.transform.localPosition.y);
     }
     EXPECT_GT(heights.size(), 4u) << "the body bobs as it walks";
+    const float between = body.transform.localPosition.y;
+    engine.Step();
+    EXPECT_EQ(body.transform.localPosition.y, between) << "a step alone draws no frame";
     VornTime::SetTimeScale(0);
     engine.Step();
+    engine.PrepareFrame();
     const float still = body.transform.localPosition.y;
-    for (int i = 0; i < 10; ++i) engine.Step();
+    for (int i = 0; i < 10; ++i) {
+        engine.Step();
+        engine.PrepareFrame();
+    }
     EXPECT_EQ(body.transform.localPosition.y, still) << "no walk while paused";
 }
 
