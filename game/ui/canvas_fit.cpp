@@ -4,12 +4,18 @@
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
+#include "game/ui/touch_screen.h"
 
 void CanvasFit::Fit() {
     auto* canvas = GetComponent<engine::Canvas>();
     const engine::Engine* engine = engine::Engine::Of(world());
     if (!canvas || !engine) return;
     const engine::Vec2 screen = engine->input().screenSize;
+    if (touch) {
+        canvas->referenceResolution = TouchScreen::Units(screen, engine->input().deviceScale);
+        canvas->matchWidthOrHeight = 0;
+        return;
+    }
     const engine::Vec2 ref = canvas->referenceResolution;
     if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return;
     canvas->matchWidthOrHeight = screen.x / screen.y < ref.x / ref.y ? 0.0f : 1.0f;

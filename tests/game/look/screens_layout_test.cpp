@@ -203,7 +203,11 @@ TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
     EXPECT_TRUE(name->activeInHierarchy());
 }
 
-TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
+// The screens that have a touch layout are checked at the touch sizes in the normal suite, one
+// fixture each, so the others can stay disabled until theirs are made.
+class MissionLayout : public ScreensLayout {};
+
+TEST_P(MissionLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
     engine->RunSteps(60);
     for (auto& level : tower().TowerStats) level = 60;
     tower().Currencies[0] = 1234567;
@@ -234,19 +238,19 @@ std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout,
-                         ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}},
+const auto kWindowSizes = ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}},
                                            Screen{{1024, 600}}, Screen{{3840, 2160}},
-                                           Screen{{600, 900}}),
-                         ScreenName);
+                                           Screen{{600, 900}});
+// A phone upright and on its side at a device scale of 3, and a tablet at 2.
+const auto kTouchSizes = ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3},
+                                           Screen{{820, 1180}, 2});
 
-// A phone upright and on its side at a device scale of 3, and a tablet at 2. The interface
-// has no compact layout for them yet: these fail on small controls and texts, so they run
-// only when asked (--gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout,
-                         ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3},
-                                           Screen{{820, 1180}, 2}),
-                         ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, MissionLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, MissionLayout, kTouchSizes, ScreenName);
+// The title screen and the hub have no touch layout yet: these fail on small controls and
+// texts, so they run only when asked (--gtest_also_run_disabled_tests).
+INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout, kTouchSizes, ScreenName);
 
 // The check itself: a label made too narrow, and a button moved onto another, are caught.
 TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
