@@ -91,7 +91,12 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
     }
 };
 
-TEST_P(ScreensLayout, TitleScreenAndHubStations) {
+// The screens that have a touch layout are checked at the touch sizes in the normal suite, one
+// fixture each, so the others can stay disabled until theirs are made.
+class TitleLayout : public ScreensLayout {};
+class MissionLayout : public ScreensLayout {};
+
+TEST_P(TitleLayout, TitleScreenAndItsDialogs) {
     engine->RunSteps(120);
     Check("menu");
     ShowTitleMenu();
@@ -100,6 +105,10 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
     engine->RunSteps(30);
     Check("menu-graphics");
     ASSERT_TRUE(driver->ClickButton("Close"));
+}
+
+TEST_P(ScreensLayout, HubStations) {
+    engine->RunSteps(120);
     // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
     tower().PlayTimeSinceSave += 20000;
     tower().ResearchTime[0] = 1;
@@ -203,10 +212,6 @@ TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
     EXPECT_TRUE(name->activeInHierarchy());
 }
 
-// The screens that have a touch layout are checked at the touch sizes in the normal suite, one
-// fixture each, so the others can stay disabled until theirs are made.
-class MissionLayout : public ScreensLayout {};
-
 TEST_P(MissionLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
     engine->RunSteps(60);
     for (auto& level : tower().TowerStats) level = 60;
@@ -238,18 +243,20 @@ std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
     return name;
 }
 
-const auto kWindowSizes = ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}},
-                                           Screen{{1024, 600}}, Screen{{3840, 2160}},
-                                           Screen{{600, 900}});
+const auto kWindowSizes =
+    ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}}, Screen{{1024, 600}},
+                      Screen{{3840, 2160}}, Screen{{600, 900}});
 // A phone upright and on its side at a device scale of 3, and a tablet at 2.
-const auto kTouchSizes = ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3},
-                                           Screen{{820, 1180}, 2});
+const auto kTouchSizes =
+    ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3}, Screen{{820, 1180}, 2});
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, TitleLayout, kTouchSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, MissionLayout, kTouchSizes, ScreenName);
-// The title screen and the hub have no touch layout yet: these fail on small controls and
-// texts, so they run only when asked (--gtest_also_run_disabled_tests).
+// The hub has no touch layout yet: these fail on small controls and texts, so they run only
+// when asked (--gtest_also_run_disabled_tests).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout, kTouchSizes, ScreenName);
 
 // The check itself: a label made too narrow, and a button moved onto another, are caught.
