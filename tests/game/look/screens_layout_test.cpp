@@ -94,6 +94,7 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
 // The screens that have a touch layout are checked at the touch sizes in the normal suite, one
 // fixture each, so the others can stay disabled until theirs are made.
 class TitleLayout : public ScreensLayout {};
+class HubLayout : public ScreensLayout {};
 class MissionLayout : public ScreensLayout {};
 
 TEST_P(TitleLayout, TitleScreenAndItsDialogs) {
@@ -107,6 +108,17 @@ TEST_P(TitleLayout, TitleScreenAndItsDialogs) {
     ASSERT_TRUE(driver->ClickButton("Close"));
 }
 
+TEST_P(HubLayout, HubAndItsOptions) {
+    engine->RunSteps(120);
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    Check("hub");
+    ASSERT_TRUE(driver->ClickButton("Options"));
+    engine->RunSteps(2);
+    Check("hub-options");
+    ASSERT_TRUE(driver->ClickButton("Cancel"));
+}
+
 TEST_P(ScreensLayout, HubStations) {
     engine->RunSteps(120);
     // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
@@ -115,7 +127,6 @@ TEST_P(ScreensLayout, HubStations) {
     tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
     engine->LoadScene("Hub");
     engine->RunSteps(120);
-    Check("hub");
     for (const char* station :
          {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
         // Opened and closed as a player does: a tap on the station, then "Back".
@@ -129,10 +140,6 @@ TEST_P(ScreensLayout, HubStations) {
         ASSERT_TRUE(driver->ClickButton("Back")) << station;
         engine->RunSteps(150);
     }
-    ASSERT_TRUE(driver->ClickButton("Options"));
-    engine->RunSteps(2);
-    Check("hub-options");
-    ASSERT_TRUE(driver->ClickButton("Cancel"));
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
@@ -166,7 +173,7 @@ TEST_P(ScreensLayout, TheQualityPanelMarksTheLevelAndTheVaultShowsUnitPrices) {
 
 // The stations' floating names: one size at any depth, readable, apart from each other, and
 // out of the way while a menu is up.
-TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
+TEST_P(HubLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
     engine->LoadScene("Hub");
     engine->RunSteps(120);
     engine::World& world = engine->world();
@@ -252,8 +259,10 @@ const auto kTouchSizes =
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, HubLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, TitleLayout, kTouchSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, HubLayout, kTouchSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, MissionLayout, kTouchSizes, ScreenName);
 // The hub has no touch layout yet: these fail on small controls and texts, so they run only
 // when asked (--gtest_also_run_disabled_tests).
