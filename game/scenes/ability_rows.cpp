@@ -34,7 +34,7 @@ constexpr RowLayout kRoomy{140, 10, {210, 64}, 50, 32, 60, 22, 50, v::kRowFont, 
 constexpr RowLayout kCompact{95, 8, {190, 52}, 40, 28, 36, 20, 32, 24, 7};
 // A touch screen's mission panel, in touch units: a finger's button, texts of 12 logical pixels.
 // The description may take two lines beside the button.
-constexpr RowLayout kTouch{120, 4, {240, 88}, 40, 28, 62, 24, 26, 24, 3, 460};
+constexpr RowLayout kTouch{116, 2, {240, 88}, 40, 28, 62, 24, 26, 24, 2, 460};
 
 constexpr std::array<Ability, 6> kMissionSet{
     Ability::BoostMorale,       Ability::BoostStamina,       Ability::LandMine,

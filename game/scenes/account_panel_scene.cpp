@@ -18,10 +18,12 @@ using engine::World;
 void BuildAccountPanel(World& world, GameObject& uiRoot) {
     AccountPanel& panel = uiRoot.AddComponent<AccountPanel>();
     AccountPanel* p = &panel;
-    // A touch layout (TouchScreen units) holds it in the very corner, a finger's height.
-    const Place open = TouchScreen::Of(world)
-                           ? Corner({1, 1}, {1, 1}, {a::kOpenButtonSize.x, 92}, {-20, -20})
-                           : At({1, 1}, a::kOpenButtonSize, {-a::kOpenButtonSize.x / 2 - 40, -90});
+    // A touch layout (TouchScreen units) holds it in the corner below the advert banner's
+    // strip, a finger's height.
+    const Place open =
+        TouchScreen::Of(world)
+            ? Corner({1, 1}, {1, 1}, {a::kOpenButtonSize.x, 92}, {-20, -kBannerStripSize.y - 8})
+            : At({1, 1}, a::kOpenButtonSize, {-a::kOpenButtonSize.x / 2 - 40, -90});
     panel.openButton = &MakeButton(world, uiRoot, "AccountButton", open, std::string(a::kOpenLabel),
                                    v::kButton, 34);
     panel.openButton->AddListener([p] { p->Open(); });

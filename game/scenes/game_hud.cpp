@@ -63,7 +63,9 @@ struct HudParts {
 // of a screen on its side. Every control is at least kTap high.
 struct TouchPlan {
     static constexpr float kTap = 90;
-    static constexpr float kBand = 290;  // the top band: three rows of 94
+    // The advert banner's strip at the top centre, then the top band's three rows of 94.
+    static constexpr float kStrip = kBannerStripSize.y + 4;
+    static constexpr float kBand = kStrip + 290;
     static constexpr float kRow = 92, kRowGap = 2;
     static constexpr float kTabs = 100;  // an upright screen's row of tabs
     static constexpr float kSide = 990;  // the side panel of a screen on its side
@@ -73,7 +75,10 @@ struct TouchPlan {
     bool upright = false;
     float BandWidth() const { return upright ? size.x : size.x - kSide; }
     // The row of the top band, 0..2, as a distance below the top edge.
-    static float RowTop(int row) { return 8 + float(row) * 94; }
+    static float RowTop(int row) { return kStrip + 8 + float(row) * 94; }
+    // A side panel below the banner's strip holds its eight rows with no room between them.
+    float Row() const { return upright ? kRow : 88; }
+    float RowGap() const { return upright ? kRowGap : 0.5f; }
 };
 
 // The HUD's rows: 10 units in from each side, 56 units high.
@@ -244,11 +249,13 @@ void BuildWaveLabels(engine::World& world, GameObject& hud, HudParts& ui, const 
 }
 
 // Hierarchy order gives the row's label slots: name, price (the button's caption), level, value.
-StatContainer& BuildStatRow(engine::World& world, GameObject& panel, Stat stat, bool touch) {
+StatContainer& BuildStatRow(engine::World& world, GameObject& panel, Stat stat,
+                            const TouchPlan* t) {
+    const bool touch = t != nullptr;
     const int i = Index(stat);
     const std::string_view name = kStatNames[size_t(i)];
-    const float height = touch ? TouchPlan::kRow : kRowHeight;
-    const float gap = touch ? TouchPlan::kRowGap : kStatRowGap;
+    const float height = t ? t->Row() : kRowHeight;
+    const float gap = t ? t->RowGap() : kStatRowGap;
     GameObject& row = MakeImage(world, panel, RowName("StatRow_", name),
                                 RowAt(gap + float(i) * (height + gap), height), v::kRowBackground)
                           .gameObject();
@@ -289,11 +296,13 @@ StatContainer& BuildStatRow(engine::World& world, GameObject& panel, Stat stat, 
 }
 
 // Slots: count, kind name, the sell caption (never rewritten), total value.
-LootContainer& BuildLootRow(engine::World& world, GameObject& container, Loot loot, bool touch) {
+LootContainer& BuildLootRow(engine::World& world, GameObject& container, Loot loot,
+                            const TouchPlan* t) {
+    const bool touch = t != nullptr;
     const int i = Index(loot);
     const std::string_view name = kLootNames[size_t(i)];
-    const float height = touch ? TouchPlan::kRow : kRowHeight;
-    const float gap = touch ? TouchPlan::kRowGap : kLootRowGap;
+    const float height = t ? t->Row() : kRowHeight;
+    const float gap = t ? t->RowGap() : kLootRowGap;
     GameObject& row = MakeImage(world, container, RowName("LootRow_", name),
                                 RowAt(gap + float(i) * (height + gap), height), v::kRowBackground)
                           .gameObject();
@@ -335,7 +344,11 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
         tabsPlace = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TouchPlan::kTabs}};
         areaPlace = {{0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -TouchPlan::kTabs}};
     } else if (t) {
-        menuPlace = {{1, 0}, {1, 1}, {1, 0.5f}, {-8, 0}, {TouchPlan::kSide - 16, -16}};
+        menuPlace = {{1, 0},
+                     {1, 1},
+                     {1, 0.5f},
+                     {-8, -TouchPlan::kStrip / 2 - 2},
+                     {TouchPlan::kSide - 16, -TouchPlan::kStrip - 12}};
         tabsPlace = {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {TouchPlan::kTabColumn, 0}};
         areaPlace = {{0, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {-TouchPlan::kTabColumn - 10, 0}};
     }
@@ -367,10 +380,10 @@ void BuildMenus(engine::World& world, GameObject& hud, HudParts& ui, GameHud& ou
         }
     }
     for (int s = 0; s < kStatCount; ++s)
-        out.statRows[size_t(s)] = &BuildStatRow(world, *ui.panels[0], Stat(s), t != nullptr);
+        out.statRows[size_t(s)] = &BuildStatRow(world, *ui.panels[0], Stat(s), t);
     ui.lootContainer = &MakeRect(world, *ui.panels[1], "LootContainer", Fill());
     for (int l = 0; l < kLootCount; ++l)
-        out.lootRows[size_t(l)] = &BuildLootRow(world, *ui.lootContainer, Loot(l), t != nullptr);
+        out.lootRows[size_t(l)] = &BuildLootRow(world, *ui.lootContainer, Loot(l), t);
     BuildAbilityRows(world, *ui.panels[2], AbilityRowSet::Mission, t != nullptr);
     out.shockWaveRow = FindAbilityRow(*ui.panels[2], Ability::ShockWave);
     out.landMineRow = FindAbilityRow(*ui.panels[2], Ability::LandMine);

@@ -77,6 +77,13 @@ struct TouchPlan {
     bool upright = false;
 };
 
+// The top corners' widgets: an upright touch screen's advert banner spans its whole top edge
+// but the margins, so they stand below its strip.
+float TopOf(const TouchPlan* t) {
+    if (!t) return -24;
+    return t->upright ? -kBannerStripSize.y - 8 : -20;
+}
+
 struct Menu {
     GameObject* root = nullptr;
     engine::Text* balance = nullptr;  // null for menus that show no balance
@@ -266,10 +273,10 @@ GameObject& BuildRowSlot(World& world, const Menu& menu, const char* name, int s
 // Always on screen: the two balances in the top-left corner.
 engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub, const TouchPlan* t) {
     const float edge = t ? 20 : look::kEdgeMargin;
-    GameObject& box = MakeImage(world, uiRoot, "Currencies",
-                                Corner({0, 1}, {0, 1}, {460, 130}, {edge, t ? -20.0f : -24.0f}),
-                                look::kPanelBackground)
-                          .gameObject();
+    GameObject& box =
+        MakeImage(world, uiRoot, "Currencies", Corner({0, 1}, {0, 1}, {460, 130}, {edge, TopOf(t)}),
+                  look::kPanelBackground)
+            .gameObject();
     AddBalanceFlash(world, box);
     box.GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* bitcoin = nullptr;
@@ -290,11 +297,11 @@ engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub, con
     const bool below = t && t->upright;
     const float width = below ? t->size.x - 40 : 700;
     MakeLabel(world, uiRoot, "HubTitle",
-              Corner({0.5f, 1}, {0.5f, 1}, {width, 70}, {0, below ? -170.0f : -80.0f}),
+              Corner({0.5f, 1}, {0.5f, 1}, {width, 70}, {0, below ? -210.0f : -80.0f}),
               "Firewall HQ", 52, look::kTitle);
     hub.overviewHint = &MakeLabel(world, uiRoot, "HubHint",
                                   Corner({0.5f, 1}, {0.5f, 1}, {below ? width : 800.0f, 40},
-                                         {0, below ? -245.0f
+                                         {0, below ? -285.0f
                                              : t   ? -156.0f
                                                    : -148.0f}),
                                   "Tap a station to open it", look::kCaptionFont, look::kCaption)
@@ -316,8 +323,8 @@ void BuildControls(World& world, GameObject& uiRoot, HubManager& hub, const Touc
 
     engine::Button& options =
         MakeButton(world, uiRoot, "OptionButton",
-                   Corner({1, 1}, {1, 1}, {220, t ? 92.0f : 80.0f}, {-edge, t ? -20.0f : -24.0f}),
-                   "Options", look::kButton);
+                   Corner({1, 1}, {1, 1}, {220, t ? 92.0f : 80.0f}, {-edge, TopOf(t)}), "Options",
+                   look::kButton);
     options.AddListener([&hub] { hub.OnOption(); });
 
     engine::Button& like = MakeButton(world, uiRoot, "LikeButton",

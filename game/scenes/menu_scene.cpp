@@ -56,8 +56,8 @@ void BuildTitle(World& world, GameObject& uiRoot, const TouchPlan* t) {
     Place tagline = At({0.5f, 1}, {1200, 50}, {0, -229});
     float font = v::kTitleFont, taglineFont = v::kTaglineFont;
     if (t && t->upright) {
-        title = At({0.5f, 1}, {t->size.x - 40, 110}, {0, -190});
-        tagline = At({0.5f, 1}, {t->size.x - 40, 50}, {0, -270});
+        title = At({0.5f, 1}, {t->size.x - 40, 110}, {0, -240});
+        tagline = At({0.5f, 1}, {t->size.x - 40, 50}, {0, -320});
         font = 72;
         taglineFont = 30;
     } else if (t) {
