@@ -8,7 +8,7 @@
 
 bool TouchScreen::Is(engine::Vec2 screenPixels, float deviceScale) {
     if (deviceScale < kMinDeviceScale || screenPixels.x <= 0 || screenPixels.y <= 0) return false;
-    return std::min(screenPixels.x, screenPixels.y) / deviceScale <= kMaxShortSide;
+    return std::min(screenPixels.x, screenPixels.y) / deviceScale < kMaxShortSide;
 }
 
 bool TouchScreen::Of(const engine::World& world) {

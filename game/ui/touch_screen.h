@@ -14,8 +14,9 @@ struct TouchScreen {
     // logical pixels a finger needs, a 24-unit text the 12 an eye needs.
     static constexpr float kUnitsPerPixel = 2;
     // A screen counts as a touch screen when it draws each logical pixel with two device pixels
-    // or more and its short side is at most a tablet's. A desktop window (scale 1) keeps the
-    // full layout at any size.
+    // or more and its short side is below kMaxShortSide (a tablet's is 820 or so, a
+    // high-density laptop's 900 or more). A desktop window (scale 1) keeps the full layout at
+    // any size.
     static constexpr float kMinDeviceScale = 2;
     static constexpr float kMaxShortSide = 900;  // logical pixels
 
