@@ -431,10 +431,11 @@ void BuildFieldNotices(engine::World& world, GameObject& hud, HudParts& ui, Game
     if (t) {
         // Over the field, below the band and above the panel.
         const float mid = t->BandWidth() / 2;
-        const float bottom = t->upright ? TouchPlan::kMenu + 16 : 0;
         bannerPlace =
             Corner({0, 1}, {0.5f, 0.5f}, {t->BandWidth() - 40, 100}, {mid, -TouchPlan::kBand - 70});
-        pausedPlace = Corner({0, 0}, {0.5f, 0.5f}, {t->BandWidth() - 40, 100}, {mid, bottom + 90});
+        // Between the banner and a hint's place at the foot of the field.
+        pausedPlace =
+            Corner({0, 1}, {0.5f, 0.5f}, {t->BandWidth() - 40, 80}, {mid, -TouchPlan::kBand - 180});
         bannerFont = 64;
         pausedFont = 60;
     }
@@ -597,8 +598,13 @@ GameHud BuildGameHud(engine::World& world, GameObject& uiRoot) {
     engine::Button& options =
         MakeButton(world, hud, "OptionButton", optionsPlace, "Options", v::kButton);
     out.optionButton = &options;
-    FirstHints& hints = BuildFirstHints(world, hud, FirstHints::Place::Mission,
-                                        hint_values::kMissionSize, hint_values::kMissionOffset);
+    // A touch layout's hint spans the field's width, above a notice's place at its foot.
+    Vec2 hintSize = hint_values::kMissionSize, hintAt = hint_values::kMissionOffset;
+    if (t) {
+        hintSize = {t->BandWidth() - 16, 110};
+        hintAt = {8, (t->upright ? TouchPlan::kMenu + 16 : 0) + 96};
+    }
+    FirstHints& hints = BuildFirstHints(world, hud, FirstHints::Place::Mission, hintSize, hintAt);
 
     BuildLeavePanel(world, hud, out, t);
     BuildRecapPanel(world, hud, out, t);

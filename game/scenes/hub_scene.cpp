@@ -390,8 +390,10 @@ void BuildHub(engine::Engine& engine) {
     const std::array<HubObject*, v::kStationCount> stations = BuildHubSet(world);
 
     // Before the manager, so a hint takes the Escape that dismisses it first.
-    FirstHints& hints = BuildFirstHints(world, uiRoot, FirstHints::Place::Hub,
-                                        hint_values::kHubSize, hint_values::kHubOffset);
+    // A touch layout's hint stands above the corner controls at the foot of the screen.
+    const Vec2 hintAt = t ? Vec2(10, t->upright ? 200.0f : 120.0f) : hint_values::kHubOffset;
+    FirstHints& hints =
+        BuildFirstHints(world, uiRoot, FirstHints::Place::Hub, hint_values::kHubSize, hintAt);
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
     const Settings& settings = Settings::Of(world);
     hub.likeUrl = settings.likeLink;
