@@ -12,9 +12,16 @@ void CanvasFit::Fit() {
     if (!canvas || !engine) return;
     const engine::Vec2 screen = engine->input().screenSize;
     if (touch) {
-        canvas->referenceResolution = TouchScreen::Units(screen, engine->input().deviceScale);
-        canvas->matchWidthOrHeight = 0;
-        return;
+        const engine::Vec2 units = TouchScreen::Units(screen, engine->input().deviceScale);
+        if (built_.x <= 0) built_ = units;
+        // A screen turned since the scene was built: its layout is for the other shape, so it
+        // is shown whole, smaller, until the next scene builds one for this shape.
+        if ((units.x > units.y) == (built_.x > built_.y)) {
+            canvas->referenceResolution = units;
+            canvas->matchWidthOrHeight = 0;
+            return;
+        }
+        canvas->referenceResolution = built_;
     }
     const engine::Vec2 ref = canvas->referenceResolution;
     if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 class CanvasFit : public engine::Component {
   public:
@@ -15,4 +16,7 @@ class CanvasFit : public engine::Component {
     void Fit();
 
     bool touch = false;
+
+  private:
+    engine::Vec2 built_{0, 0};  // the touch units the scene was laid out in
 };

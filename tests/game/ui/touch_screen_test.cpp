@@ -59,4 +59,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{2732, 2048}, 2, false}   // a large tablet: 1366x1024 logical
                       ));
 
+// A phone turned on its side in a mission: the upright layout is shown whole, smaller, until the
+// next scene builds one for the new shape.
+class TouchTurn : public missiontest::MissionFixture {};
+
+TEST_F(TouchTurn, APhoneTurnedInAMissionShowsItsLayoutWholeUntilTheNextScene) {
+    platform.SetScreenSize({1170, 2532});
+    platform.SetDeviceScale(3);
+    StartMission();
+    engine.RunSteps(2);
+    const auto* canvas = world().FindWithTag("UIRoot")->GetComponent<engine::Canvas>();
+    EXPECT_EQ(canvas->referenceResolution, Vec2(780, 1688));
+    platform.SetScreenSize({2532, 1170});
+    engine.RunSteps(2);
+    EXPECT_EQ(canvas->referenceResolution, Vec2(780, 1688));
+    for (const char* name : {"OptionButton", "UpgradesTab", "PauseButton", "Speed4Button"}) {
+        engine::GameObject* o = world().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, 0) << name;
+        EXPECT_GE(r.y, 0) << name;
+        EXPECT_LE(r.xMax(), 2532) << name;
+        EXPECT_LE(r.yMax(), 1170) << name;
+    }
+}
+
 }  // namespace
