@@ -28,9 +28,13 @@ struct RowLayout {
     float descriptionHeight, descriptionFont;
     float timeHeight, timeFont;
     float margin;  // inset of the corner widgets from the row's edges
+    float descriptionWidth = 420;
 };
 constexpr RowLayout kRoomy{140, 10, {210, 64}, 50, 32, 60, 22, 50, v::kRowFont, 12};
 constexpr RowLayout kCompact{95, 8, {190, 52}, 40, 28, 36, 20, 32, 24, 7};
+// A touch screen's mission panel, in touch units: a finger's button, texts of 12 logical pixels.
+// The description may take two lines beside the button.
+constexpr RowLayout kTouch{116, 2, {240, 88}, 40, 28, 62, 24, 26, 24, 2, 460};
 
 constexpr std::array<Ability, 6> kMissionSet{
     Ability::BoostMorale,       Ability::BoostStamina,       Ability::LandMine,
@@ -79,7 +83,7 @@ void BuildRow(engine::World& world, GameObject& parent, Ability a, int index, co
               t ? t->title : std::string(kAbilityNames[size_t(Index(a))]), l.titleFont, v::kTitle,
               engine::TextAlign::Left);
     MakeLabel(world, row, "Description",
-              Corner({0, 0}, {0, 0}, {420, l.descriptionHeight}, {16, m + 2}),
+              Corner({0, 0}, {0, 0}, {l.descriptionWidth, l.descriptionHeight}, {16, m + 2}),
               t ? t->description : "", l.descriptionFont, v::kCaption, engine::TextAlign::Left);
 
     GameObject& button = MakeImage(world, row, "CastButton",
@@ -118,8 +122,8 @@ std::span<const Ability> AbilityRowsOf(AbilityRowSet set) {
     return kHubSet;
 }
 
-void BuildAbilityRows(engine::World& world, GameObject& parent, AbilityRowSet set) {
-    const RowLayout& layout = set == AbilityRowSet::Mission ? kCompact : kRoomy;
+void BuildAbilityRows(engine::World& world, GameObject& parent, AbilityRowSet set, bool touch) {
+    const RowLayout& layout = touch ? kTouch : set == AbilityRowSet::Mission ? kCompact : kRoomy;
     int index = 0;
     for (Ability a : AbilityRowsOf(set)) BuildRow(world, parent, a, index++, layout);
 }

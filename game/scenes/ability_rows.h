@@ -25,7 +25,9 @@ enum class AbilityRowSet { Hub, Mission };
 // The abilities a set offers, top to bottom.
 std::span<const Ability> AbilityRowsOf(AbilityRowSet set);
 
-void BuildAbilityRows(engine::World& world, engine::GameObject& parent, AbilityRowSet set);
+// `touch`: rows for a touch screen's panel (TouchScreen units), a finger's height each.
+void BuildAbilityRows(engine::World& world, engine::GameObject& parent, AbilityRowSet set,
+                      bool touch = false);
 
 // The row of `ability` among parent's children, or null.
 AbilityContainer* FindAbilityRow(const engine::GameObject& parent, Ability ability);

@@ -6,6 +6,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/widgets.h"
 #include "game/ui/account_panel.h"
+#include "game/ui/touch_screen.h"
 
 namespace scenes {
 
@@ -17,10 +18,14 @@ using engine::World;
 void BuildAccountPanel(World& world, GameObject& uiRoot) {
     AccountPanel& panel = uiRoot.AddComponent<AccountPanel>();
     AccountPanel* p = &panel;
-    panel.openButton =
-        &MakeButton(world, uiRoot, "AccountButton",
-                    At({1, 1}, a::kOpenButtonSize, {-a::kOpenButtonSize.x / 2 - 40, -90}),
-                    std::string(a::kOpenLabel), v::kButton, 34);
+    // A touch layout (TouchScreen units) holds it in the corner below the advert banner's
+    // strip, a finger's height.
+    const Place open =
+        TouchScreen::Of(world)
+            ? Corner({1, 1}, {1, 1}, {a::kOpenButtonSize.x, 92}, {-20, -kBannerStripSize.y - 8})
+            : At({1, 1}, a::kOpenButtonSize, {-a::kOpenButtonSize.x / 2 - 40, -90});
+    panel.openButton = &MakeButton(world, uiRoot, "AccountButton", open, std::string(a::kOpenLabel),
+                                   v::kButton, 34);
     panel.openButton->AddListener([p] { p->Open(); });
 
     GameObject& modal =

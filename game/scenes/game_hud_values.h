@@ -62,6 +62,8 @@ inline constexpr float kLabelFont = 34;
 inline constexpr float kCaptionFont = 26;
 inline constexpr float kRowFont = 28;
 inline constexpr float kBlurbFont = 20;
+// A touch layout's smallest text: 12 logical pixels.
+inline constexpr float kTouchSmallFont = 24;
 inline const engine::Color kNextValue = engine::Color::FromBytes(120, 255, 140);
 // What each stat does, in Stat order, under the stat's name.
 inline constexpr std::array<std::string_view, 8> kStatBlurbs{

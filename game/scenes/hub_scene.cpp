@@ -11,7 +11,9 @@
 // the empty rects "ResearchRows" and "AbilityRows" holding the research and ability rows;
 // "BackButton" ("Back"), "OptionButton" ("Options"), "LikeButton", "RateButton", and the dialog
 // "OptionMenu" with "MainMenuButton" ("Main Menu") and "CancelButton" ("Cancel").
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -32,9 +34,11 @@
 #include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/services/settings.h"
+#include "game/ui/canvas_fit.h"
 #include "game/ui/hub_manager.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/row_looks.h"
+#include "game/ui/touch_screen.h"
 #include "game/ui/wide_view.h"
 
 namespace scenes {
@@ -66,16 +70,43 @@ Place FromRight(float x, float width, float height = 60) {
 
 const engine::Color kWhite{1, 1, 1, 1};
 
+// A phone's or a tablet's hub (TouchScreen units): the corner controls a finger's height,
+// clear of the notices at the foot of an upright screen; narrower dialogs.
+struct TouchPlan {
+    Vec2 size;
+    bool upright = false;
+};
+
+// The top corners' widgets: an upright touch screen's advert banner spans its whole top edge
+// but the margins, so they stand below its strip.
+float TopOf(const TouchPlan* t) {
+    if (!t) return -24;
+    return t->upright ? -kBannerStripSize.y - 8 : -20;
+}
+
 struct Menu {
     GameObject* root = nullptr;
     engine::Text* balance = nullptr;  // null for menus that show no balance
 };
 
 // A menu panel on the right of the screen, hidden until its station fades it in.
-Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool withBalance) {
-    GameObject& root =
-        MakeRect(world, uiRoot, std::string(station.menuName),
-                 Corner({1, 0.5f}, {1, 0.5f}, v::kMenuSize, {-v::kMenuMargin, -v::kMenuDrop}));
+// A touch screen shows the menu whole, scaled into the room the corner controls leave: beside
+// them on a screen on its side, between them on an upright one.
+Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool withBalance,
+               const TouchPlan* t) {
+    Place place = Corner({1, 0.5f}, {1, 0.5f}, v::kMenuSize, {-v::kMenuMargin, -v::kMenuDrop});
+    float scale = 1;
+    if (t && t->upright) {
+        place = At({0.5f, 0.5f}, v::kMenuSize);
+        scale = std::min(
+            {1.0f, (t->size.x - 40) / v::kMenuSize.x, (t->size.y - 2 * 300) / v::kMenuSize.y});
+    } else if (t) {
+        place = Corner({1, 0.5f}, {1, 0.5f}, v::kMenuSize, {-20, 0});
+        scale = std::min(
+            {1.0f, (t->size.x - 600) / v::kMenuSize.x, (t->size.y - 2 * 130) / v::kMenuSize.y});
+    }
+    GameObject& root = MakeRect(world, uiRoot, std::string(station.menuName), place);
+    root.transform.localScale = {scale, scale, 1};
     auto& group = root.AddComponent<engine::CanvasGroup>();
     group.alpha = 0;  // the hub object hides it at start; this keeps the first frame clean
     group.interactable = false;
@@ -240,11 +271,12 @@ GameObject& BuildRowSlot(World& world, const Menu& menu, const char* name, int s
 }
 
 // Always on screen: the two balances in the top-left corner.
-engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub) {
-    GameObject& box = MakeImage(world, uiRoot, "Currencies",
-                                Corner({0, 1}, {0, 1}, {460, 130}, {look::kEdgeMargin, -24}),
-                                look::kPanelBackground)
-                          .gameObject();
+engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub, const TouchPlan* t) {
+    const float edge = t ? 20 : look::kEdgeMargin;
+    GameObject& box =
+        MakeImage(world, uiRoot, "Currencies", Corner({0, 1}, {0, 1}, {460, 130}, {edge, TopOf(t)}),
+                  look::kPanelBackground)
+            .gameObject();
     AddBalanceFlash(world, box);
     box.GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* bitcoin = nullptr;
@@ -261,58 +293,72 @@ engine::Text& BuildCorner(World& world, GameObject& uiRoot, HubManager& hub) {
         if (c == Index(Currency::Bitcoin)) bitcoin = &value;
         if (c == Index(Currency::Ethereum)) hub.panelEthereumText = &value;
     }
-    MakeLabel(world, uiRoot, "HubTitle", Corner({0.5f, 1}, {0.5f, 1}, {700, 70}, {0, -80}),
+    // An upright touch screen holds the title below the corner's balances.
+    const bool below = t && t->upright;
+    const float width = below ? t->size.x - 40 : 700;
+    MakeLabel(world, uiRoot, "HubTitle",
+              Corner({0.5f, 1}, {0.5f, 1}, {width, 70}, {0, below ? -210.0f : -80.0f}),
               "Firewall HQ", 52, look::kTitle);
-    hub.overviewHint =
-        &MakeLabel(world, uiRoot, "HubHint", Corner({0.5f, 1}, {0.5f, 1}, {900, 40}, {0, -148}),
-                   "Tap a station to open it", look::kCaptionFont, look::kCaption)
-             .gameObject();
+    hub.overviewHint = &MakeLabel(world, uiRoot, "HubHint",
+                                  Corner({0.5f, 1}, {0.5f, 1}, {below ? width : 800.0f, 40},
+                                         {0, below ? -285.0f
+                                             : t   ? -156.0f
+                                                   : -148.0f}),
+                                  "Tap a station to open it", look::kCaptionFont, look::kCaption)
+                            .gameObject();
     return *bitcoin;
 }
 
-void BuildControls(World& world, GameObject& uiRoot, HubManager& hub) {
+void BuildControls(World& world, GameObject& uiRoot, HubManager& hub, const TouchPlan* t) {
+    const float edge = t ? 20 : look::kEdgeMargin;
+    // Above a notice's place on an upright touch screen.
+    const float low = t ? (t->upright ? 100.0f : 20.0f) : 0;
+    const Vec2 link = t ? Vec2(v::kLinkButtonSize.x, 92) : v::kLinkButtonSize;
     engine::Button& back =
         MakeButton(world, uiRoot, "BackButton",
-                   Corner({0, 0}, {0, 0}, v::kBackButtonSize, {look::kEdgeMargin, 40}), "Back",
+                   Corner({0, 0}, {0, 0}, v::kBackButtonSize, {edge, t ? low : 40.0f}), "Back",
                    look::kButton, 40);
     back.AddListener([&hub] { hub.DropMenu(); });
     hub.backBtn = &back;
 
-    engine::Button& options = MakeButton(
-        world, uiRoot, "OptionButton", Corner({1, 1}, {1, 1}, {220, 80}, {-look::kEdgeMargin, -24}),
-        "Options", look::kButton);
+    engine::Button& options =
+        MakeButton(world, uiRoot, "OptionButton",
+                   Corner({1, 1}, {1, 1}, {220, t ? 92.0f : 80.0f}, {-edge, TopOf(t)}), "Options",
+                   look::kButton);
     options.AddListener([&hub] { hub.OnOption(); });
 
-    engine::Button& like =
-        MakeButton(world, uiRoot, "LikeButton",
-                   Corner({1, 0}, {1, 0}, v::kLinkButtonSize, {-look::kEdgeMargin - 230, 8}),
-                   "Like Us", v::kLinkButton, 28);
+    engine::Button& like = MakeButton(world, uiRoot, "LikeButton",
+                                      Corner({1, 0}, {1, 0}, link, {-edge - 230, t ? low : 8.0f}),
+                                      "Like Us", v::kLinkButton, 28);
     like.AddListener([&hub] { hub.OnLikeButton(); });
-    engine::Button& rate =
-        MakeButton(world, uiRoot, "RateButton",
-                   Corner({1, 0}, {1, 0}, v::kLinkButtonSize, {-look::kEdgeMargin, 8}), "Rate Game",
-                   v::kLinkButton, 28);
+    engine::Button& rate = MakeButton(world, uiRoot, "RateButton",
+                                      Corner({1, 0}, {1, 0}, link, {-edge, t ? low : 8.0f}),
+                                      "Rate Game", v::kLinkButton, 28);
     rate.AddListener([&hub] { hub.OnRateButton(); });
 }
 
 // The options dialog, last under the root so it covers everything; its first label is the
 // question.
-void BuildOptionMenu(World& world, GameObject& uiRoot, HubManager& hub) {
+void BuildOptionMenu(World& world, GameObject& uiRoot, HubManager& hub, const TouchPlan* t) {
     GameObject& modal =
         MakeImage(world, uiRoot, "OptionMenu", Fill(), look::kModalBackdrop).gameObject();
-    GameObject& dialog =
-        MakeImage(world, modal, "Dialog", At({0.5f, 0.5f}, {860, 720}), look::kDialog).gameObject();
-    MakeLabel(world, dialog, "Message", At({0.5f, 1}, {800, 160}, {0, -110}),
+    // A touch dialog is narrower; on a screen on its side it stands above a notice's place.
+    const float width = t ? 740 : 860, half = t ? 175 : 190, button = t ? 330 : 340;
+    Place place = At({0.5f, 0.5f}, {width, 720});
+    if (t && !t->upright) place = Corner({0.5f, 0}, {0.5f, 0}, {width, 690}, {0, 88});
+    GameObject& dialog = MakeImage(world, modal, "Dialog", place, look::kDialog).gameObject();
+    MakeLabel(world, dialog, "Message", At({0.5f, 1}, {width - 60, 160}, {0, -110}),
               "Return to Main Menu?", 48);
     engine::Button& toMenu =
-        MakeButton(world, dialog, "MainMenuButton", At({0.5f, 1}, {340, 100}, {-190, -250}),
+        MakeButton(world, dialog, "MainMenuButton", At({0.5f, 1}, {button, 100}, {-half, -250}),
                    "Main Menu", look::kLeaveButton);
     toMenu.AddListener([&hub] { hub.ToMainMenu(); });
     engine::Button& cancel =
-        MakeButton(world, dialog, "CancelButton", At({0.5f, 1}, {340, 100}, {190, -250}), "Cancel",
-                   look::kButton);
+        MakeButton(world, dialog, "CancelButton", At({0.5f, 1}, {button, 100}, {half, -250}),
+                   "Cancel", look::kButton);
     cancel.AddListener([&hub] { hub.OnOption(); });
-    BuildSoundRows(world, dialog, -20);  // below the question and its answers
+    // Below the question and its answers.
+    BuildSoundRows(world, dialog, -20, t ? SoundRowsFit::Touch : SoundRowsFit::Wide);
     modal.SetActive(false);
     hub.optionMenu = &modal;
 }
@@ -323,6 +369,17 @@ void BuildHub(engine::Engine& engine) {
     World& world = engine.world();
     const SceneFrame frame = BuildSceneFrame(world, v::kOverviewPosition, v::kOverviewLookAt);
     GameObject& uiRoot = *frame.uiRoot;
+    // A phone or a tablet gets the touch layout, made in its own units (TouchScreen).
+    std::optional<TouchPlan> touch;
+    if (TouchScreen::Of(world)) {
+        touch = TouchPlan{TouchScreen::UnitsOf(world)};
+        touch->upright = touch->size.y > touch->size.x;
+        if (auto* fit = uiRoot.GetComponent<CanvasFit>()) {
+            fit->touch = true;
+            fit->Fit();
+        }
+    }
+    const TouchPlan* t = touch ? &*touch : nullptr;
     if (auto* camera = frame.camera->GetComponent<engine::Camera>()) camera->clearColor = v::kSky;
     frame.camera->AddComponent<WideView>();  // an upright phone still sees every station
 
@@ -333,8 +390,10 @@ void BuildHub(engine::Engine& engine) {
     const std::array<HubObject*, v::kStationCount> stations = BuildHubSet(world);
 
     // Before the manager, so a hint takes the Escape that dismisses it first.
-    FirstHints& hints = BuildFirstHints(world, uiRoot, FirstHints::Place::Hub,
-                                        hint_values::kHubSize, hint_values::kHubOffset);
+    // A touch layout's hint stands above the corner controls at the foot of the screen.
+    const Vec2 hintAt = t ? Vec2(10, t->upright ? 200.0f : 120.0f) : hint_values::kHubOffset;
+    FirstHints& hints =
+        BuildFirstHints(world, uiRoot, FirstHints::Place::Hub, hint_values::kHubSize, hintAt);
     HubManager& hub = world.CreateObject("HubManager").AddComponent<HubManager>();
     const Settings& settings = Settings::Of(world);
     hub.likeUrl = settings.likeLink;
@@ -349,12 +408,12 @@ void BuildHub(engine::Engine& engine) {
         };
     }
 
-    engine::Text& cornerBitcoin = BuildCorner(world, uiRoot, hub);
-    BuildControls(world, uiRoot, hub);
+    engine::Text& cornerBitcoin = BuildCorner(world, uiRoot, hub, t);
+    BuildControls(world, uiRoot, hub, t);
 
     std::array<Menu, v::kStationCount> menus;
     for (size_t i = 0; i < menus.size(); ++i) {
-        menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission);
+        menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t);
         stations[i]->menu = menus[i].root;
     }
     BuildMissionMenu(world, menus[kMission], hub);
@@ -372,7 +431,7 @@ void BuildHub(engine::Engine& engine) {
     for (size_t i = kTower; i < menus.size(); ++i) hub.panelGoldText.push_back(menus[i].balance);
     hub.panelGoldText.push_back(&cornerBitcoin);
 
-    BuildOptionMenu(world, uiRoot, hub);
+    BuildOptionMenu(world, uiRoot, hub, t);
     hints.covers = {hub.optionMenu};
 }
 

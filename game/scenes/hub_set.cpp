@@ -17,6 +17,7 @@
 #include "game/scenes/hub_values.h"
 #include "game/ui/hub_object.h"
 #include "game/ui/station_names.h"
+#include "game/ui/touch_screen.h"
 
 namespace scenes {
 
@@ -74,7 +75,13 @@ void BuildStation(World& world, const v::Station& s, HubObject& hub, GameObject&
     label.transform.localPosition = centre + Vec3(0, s.size.y / 2 + v::kStationLabelLift, 0);
     label.transform.localScale = Vec3(v::kStationLabelScale);
     GameObject& caption = world.CreateObject("Text", &label);
-    caption.AddComponent<engine::RectTransform>().sizeDelta = v::kStationLabelSize;
+    // A touch layout's units are larger on the screen, and an upright phone sees the stations
+    // close together: a smaller name on a plate as wide as the name, so neighbours stay apart.
+    const bool touch = TouchScreen::Of(world);
+    const float font = touch ? v::kTouchStationLabelFont : v::kStationLabelFont;
+    engine::Vec2 plateSize = v::kStationLabelSize;
+    if (touch) plateSize = {float(s.title.size()) * font * 0.62f + font, font * 1.7f};
+    caption.AddComponent<engine::RectTransform>().sizeDelta = plateSize;
     // A dark plate under the name, so it reads against any part of the set, its own lid too.
     auto& plate = caption.AddComponent<engine::Image>();
     plate.worldSpace = true;
@@ -85,7 +92,7 @@ void BuildStation(World& world, const v::Station& s, HubObject& hub, GameObject&
     text.worldSpace = true;
     text.worldFixedSize = true;
     text.text = std::string(s.title);
-    text.fontSize = v::kStationLabelFont;
+    text.fontSize = font;
     text.color = engine::Color{s.accent.x, s.accent.y, s.accent.z, 1};
     labels.names.push_back(&label);
     labels.stations.push_back(&hub);

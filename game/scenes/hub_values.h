@@ -88,6 +88,7 @@ inline constexpr float kStationLabelScale = 0.0095f;
 // Names are drawn at one size at any distance (reference units): about 23 pixels at 720p.
 inline constexpr engine::Vec2 kStationLabelSize{320, 50};
 inline constexpr float kStationLabelFont = 34;
+inline constexpr float kTouchStationLabelFont = 20;  // touch units
 inline const engine::Color kStationLabelPlate{0.03f, 0.05f, 0.09f, 0.72f};
 
 // In the order of their menus.

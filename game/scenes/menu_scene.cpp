@@ -2,8 +2,10 @@
 // camera circling it; the game's name and the touch hint sit over it, always shown; the menu's
 // buttons and its two panels sit in one faded group that a touch brings in. Every value comes
 // from menu_values.h.
+#include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -17,9 +19,11 @@
 #include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
 #include "game/services/save_transfer.h"
+#include "game/ui/canvas_fit.h"
 #include "game/ui/graphics_option.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/row_looks.h"
+#include "game/ui/touch_screen.h"
 
 namespace scenes {
 
@@ -29,6 +33,13 @@ namespace v = menu_values;
 using engine::GameObject;
 using engine::Vec2;
 using engine::World;
+
+// A phone's or a tablet's title screen, in touch units (TouchScreen): an upright screen holds
+// the title over the column, one on its side the column at the left and the title beside it.
+struct TouchPlan {
+    Vec2 size;
+    bool upright = false;
+};
 
 // A full-screen backdrop that takes every press, with a dialog box in the middle.
 GameObject& BuildModal(World& world, GameObject& parent, std::string name, Vec2 size) {
@@ -40,60 +51,93 @@ GameObject& BuildModal(World& world, GameObject& parent, std::string name, Vec2 
     return modal;
 }
 
-// Below the advert banner's strip.
-void BuildTitle(World& world, GameObject& uiRoot) {
-    MakeLabel(world, uiRoot, "Title", At({0.5f, 1}, {1400, 140}, {0, -134}), std::string(v::kTitle),
-              v::kTitleFont, v::kTitleColour);
-    MakeLabel(world, uiRoot, "Tagline", At({0.5f, 1}, {1200, 50}, {0, -229}),
-              std::string(v::kTagline), v::kTaglineFont, v::kCaption);
+// Below the advert banner's strip (a touch layout's below the account button).
+void BuildTitle(World& world, GameObject& uiRoot, const TouchPlan* t) {
+    Place title = At({0.5f, 1}, {1400, 140}, {0, -134});
+    Place tagline = At({0.5f, 1}, {1200, 50}, {0, -229});
+    float font = v::kTitleFont, taglineFont = v::kTaglineFont;
+    if (t && t->upright) {
+        title = At({0.5f, 1}, {t->size.x - 40, 110}, {0, -240});
+        tagline = At({0.5f, 1}, {t->size.x - 40, 50}, {0, -320});
+        font = 72;
+        taglineFont = 30;
+    } else if (t) {
+        title = At({0.62f, 1}, {880, 120}, {0, -180});
+        tagline = At({0.62f, 1}, {880, 50}, {0, -265});
+        font = 88;
+        taglineFont = 32;
+    }
+    MakeLabel(world, uiRoot, "Title", title, std::string(v::kTitle), font, v::kTitleColour);
+    MakeLabel(world, uiRoot, "Tagline", tagline, std::string(v::kTagline), taglineFont,
+              v::kCaption);
 }
 
-engine::Text& BuildHint(World& world, GameObject& uiRoot) {
-    return MakeLabel(world, uiRoot, "TouchHint", At({0.5f, 0}, {800, 70}, {0, 120}),
+engine::Text& BuildHint(World& world, GameObject& uiRoot, const TouchPlan* t) {
+    const float x = t && !t->upright ? 0.62f : 0.5f;
+    return MakeLabel(world, uiRoot, "TouchHint", At({x, 0}, {800, 70}, {0, 120}),
                      std::string(v::kHint), v::kHintFont, {1, 1, 1, 1});
 }
 
 // The main column; returns its buttons, top to bottom.
-std::array<engine::Button*, v::kMenuButtons.size()> BuildColumn(World& world, GameObject& menu) {
+std::array<engine::Button*, v::kMenuButtons.size()> BuildColumn(World& world, GameObject& menu,
+                                                                const TouchPlan* t) {
     std::array<engine::Button*, v::kMenuButtons.size()> out{};
-    const float pitch = v::kMenuButtonSize.y + v::kMenuButtonGap;
+    // A touch column is tighter: six buttons stand in a phone's short side.
+    const float gap = t ? 14 : v::kMenuButtonGap;
+    const Vec2 button = t ? Vec2(v::kMenuButtonSize.x, 90) : v::kMenuButtonSize;
+    const float pitch = button.y + gap;
     const float first = pitch * float(v::kMenuButtons.size() - 1) / 2;
-    const float pad = v::kMenuButtonGap * 1.5f;
-    const Vec2 size{v::kMenuButtonSize.x + 2 * pad,
-                    pitch * float(v::kMenuButtons.size()) - v::kMenuButtonGap + 2 * pad};
-    GameObject& column = MakeImage(world, menu, "MenuPanel",
-                                   At({v::kMenuColumnX, 0.5f}, size, {0, -60}), v::kPanelBackground)
-                             .gameObject();
+    const float pad = gap * 1.5f;
+    const Vec2 size{button.x + 2 * pad, pitch * float(v::kMenuButtons.size()) - gap + 2 * pad};
+    Place place = At({v::kMenuColumnX, 0.5f}, size, {0, -60});
+    if (t && t->upright)
+        place = At({0.5f, 0.5f}, size, {0, -60});
+    else if (t)
+        place = At({0.2f, 0.5f}, size);
+    GameObject& column =
+        MakeImage(world, menu, "MenuPanel", place, v::kPanelBackground).gameObject();
     for (size_t i = 0; i < v::kMenuButtons.size(); ++i) {
         const v::MenuButton& b = v::kMenuButtons[i];
         const engine::Color colour =
             i == 0 ? v::kPlayButton : (b.name == "ResetSaveButton" ? v::kDangerButton : v::kButton);
         out[i] = &MakeButton(world, column, std::string(b.name),
-                             At({0.5f, 0.5f}, v::kMenuButtonSize, {0, first - pitch * float(i)}),
+                             At({0.5f, 0.5f}, button, {0, first - pitch * float(i)}),
                              std::string(b.label), colour, v::kMenuFont);
     }
     return out;
 }
 
-GameObject& BuildResetPanel(World& world, GameObject& menu, MenuManager& manager) {
-    GameObject& modal = BuildModal(world, menu, "ResetSaveMenu", {940, 420});
+GameObject& BuildResetPanel(World& world, GameObject& menu, MenuManager& manager,
+                            const TouchPlan* t) {
+    const float width = t ? 740 : 940, half = t ? 175 : 200, button = t ? 330 : 360;
+    GameObject& modal = BuildModal(world, menu, "ResetSaveMenu", {width, 420});
     GameObject& dialog = *modal.FindChild("Dialog");
-    MakeLabel(world, dialog, "Question", At({0.5f, 1}, {880, 200}, {0, -130}),
+    MakeLabel(world, dialog, "Question", At({0.5f, 1}, {width - 60, 200}, {0, -130}),
               std::string(v::kResetQuestion), 40);
     MenuManager* m = &manager;
-    MakeButton(world, dialog, "ConfirmResetButton", At({0.5f, 0}, {360, 100}, {-200, 90}), "Reset",
-               v::kDangerButton)
+    MakeButton(world, dialog, "ConfirmResetButton", At({0.5f, 0}, {button, 100}, {-half, 90}),
+               "Reset", v::kDangerButton)
         .AddListener([m] { m->ResetSave(); });
-    MakeButton(world, dialog, "CancelResetButton", At({0.5f, 0}, {360, 100}, {200, 90}), "Cancel",
-               v::kButton)
+    MakeButton(world, dialog, "CancelResetButton", At({0.5f, 0}, {button, 100}, {half, 90}),
+               "Cancel", v::kButton)
         .AddListener([m] { m->ResetSaveButton(); });
     return modal;
 }
 
-GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& manager) {
-    GameObject& modal = BuildModal(world, menu, "GraphicsMenu", v::kGraphicsDialogSize);
+GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& manager,
+                               const TouchPlan* t) {
+    // A narrow touch screen holds the levels in two columns of three, a taller dialog; a short
+    // one (on its side) the full rows in a dialog as tall as it has room for.
+    const bool twoColumns = t && t->size.x < 1100;
+    Vec2 dialogSize = v::kGraphicsDialogSize;
+    if (twoColumns)
+        dialogSize = {740, 1000};
+    else if (t)
+        dialogSize = {1000, std::min(dialogSize.y, t->size.y - 10)};
+    GameObject& modal = BuildModal(world, menu, "GraphicsMenu", dialogSize);
     GameObject& dialog = *modal.FindChild("Dialog");
-    MakeLabel(world, dialog, "Title", At({0.5f, 1}, {900, 80}, {0, -60}),
+    MakeLabel(world, dialog, "Title",
+              At({0.5f, 1}, {t && !twoColumns ? 520.0f : 900.0f, 80}, {0, -60}),
               std::string(v::kGraphicsTitle), 52, v::kTitleColour);
     GraphicsOption& option = modal.AddComponent<GraphicsOption>();
     QualityMarks& marks = modal.AddComponent<QualityMarks>();
@@ -102,12 +146,20 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
                                             &GraphicsOption::Simple,    &GraphicsOption::Good,
                                             &GraphicsOption::Beautiful, &GraphicsOption::Fantastic};
     for (size_t i = 0; i < v::kQualityLabels.size(); ++i) {
-        const float x = (float(i % 3) - 1) * 300;
-        const float y = i < 3 ? 220 : 100;
+        float x = (float(i % 3) - 1) * 300;
+        float y = i < 3 ? 220 : 100;
+        Vec2 size{280, 96};
+        if (twoColumns) {
+            x = (float(i % 2) - 0.5f) * 350;
+            y = 330 - float(i / 2) * 110;
+            size = {330, 96};
+        } else if (t) {
+            y = i < 3 ? 225 : 120;
+        }
         const std::string label(v::kQualityLabels[i]);
         auto handler = handlers[i];
         engine::Button& b = MakeButton(world, dialog, label + "Button",
-                                       At({0.5f, 0.5f}, {280, 96}, {x, y}), label, v::kButton);
+                                       At({0.5f, 0.5f}, size, {x, y}), label, v::kButton);
         b.AddListener([g, handler] { (g->*handler)(); });
         marks.buttons.push_back(b.GetComponent<engine::Image>());
         engine::Image& mark =
@@ -119,10 +171,16 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
     marks.on = v::kButton;
     marks.off = v::kButtonIdle;
     MenuManager* m = &manager;
-    MakeButton(world, dialog, "CloseGraphicsButton", At({0.5f, 0}, {300, 90}, {0, 70}), "Close",
-               v::kDangerButton)
+    // A short dialog's "Close" stands in its top corner beside the title, clear of the mute
+    // line and of a notice at the foot of the screen.
+    Place close = At({0.5f, 0}, {300, 90}, {0, 70});
+    if (t && !twoColumns) close = At({1, 1}, {200, 92}, {-120, -60});
+    if (twoColumns) close = At({0.5f, 0}, {300, 92}, {0, 80});
+    MakeButton(world, dialog, "CloseGraphicsButton", close, "Close", v::kDangerButton)
         .AddListener([m] { m->CloseGraphicsMenu(); });
-    BuildSoundRows(world, dialog, -10);  // below the quality buttons
+    // Below the quality buttons.
+    BuildSoundRows(world, dialog, twoColumns ? -60 : -10,
+                   t ? SoundRowsFit::Touch : SoundRowsFit::Wide);
     modal.SetActive(false);
     return modal;
 }
@@ -174,19 +232,30 @@ void BuildMenu(engine::Engine& engine) {
         tower->RescaleTower(false);
     }
 
-    BuildTitle(world, *frame.uiRoot);
+    // A phone or a tablet gets the touch layout, made in its own units (TouchScreen).
+    std::optional<TouchPlan> touch;
+    if (TouchScreen::Of(world)) {
+        touch = TouchPlan{TouchScreen::UnitsOf(world)};
+        touch->upright = touch->size.y > touch->size.x;
+        if (auto* fit = frame.uiRoot->GetComponent<CanvasFit>()) {
+            fit->touch = true;
+            fit->Fit();
+        }
+    }
+    const TouchPlan* t = touch ? &*touch : nullptr;
+    BuildTitle(world, *frame.uiRoot, t);
     GameObject& menu = MakeRect(world, *frame.uiRoot, "Menu", Fill());
     menu.AddComponent<engine::CanvasGroup>();
-    engine::Text& hint = BuildHint(world, *frame.uiRoot);
+    engine::Text& hint = BuildHint(world, *frame.uiRoot, t);
 
     MenuManager& manager = world.CreateObject("MenuManager").AddComponent<MenuManager>();
     manager.uiRoot = &menu;
     manager.idleTimeToFade = v::kIdleTimeToFade;
     manager.cameraSpeed = v::kCameraSpeed;
     manager.touchHint = &hint;
-    BindColumn(BuildColumn(world, menu), manager);
-    manager.resetSaveMenu = &BuildResetPanel(world, menu, manager);
-    manager.graphicsMenu = &BuildGraphicsPanel(world, menu, manager);
+    BindColumn(BuildColumn(world, menu, t), manager);
+    manager.resetSaveMenu = &BuildResetPanel(world, menu, manager, t);
+    manager.graphicsMenu = &BuildGraphicsPanel(world, menu, manager, t);
     if (SaveTransfer* transfer = world.Get<SaveTransfer>())
         BuildTransferRow(world, menu, *transfer);
     // Outside the faded menu: the panel is a dialog of its own and never fades.

@@ -24,8 +24,13 @@ inline constexpr float kHintRow = 253;
 
 namespace scenes {
 
+// Wide: a dialog of the full layout. Touch: a dialog of a touch layout (TouchScreen units),
+// narrower, with buttons a finger can press.
+enum class SoundRowsFit { Wide, Touch };
+
 // Built under `dialog` after its other widgets (so a dialog's first label stays its own),
 // the header's centre `headerY` reference units above the dialog's centre.
-SoundPanel& BuildSoundRows(engine::World& world, engine::GameObject& dialog, float headerY);
+SoundPanel& BuildSoundRows(engine::World& world, engine::GameObject& dialog, float headerY,
+                           SoundRowsFit fit = SoundRowsFit::Wide);
 
 }  // namespace scenes

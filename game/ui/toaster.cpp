@@ -55,7 +55,12 @@ void Toaster::Show(std::string text, float forSeconds) {
     rt.pivot = {0.5f, 0};
     rt.anchoredPosition = {0, kBottom};
     const auto breaks = std::count(text.begin(), text.end(), '\n');
-    rt.sizeDelta = {kWidth, kHeight + kLineHeight * float(breaks)};
+    // An area of a fixed width (a touch layout's field) holds a narrower notice.
+    float width = kWidth;
+    if (const auto* box = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+        box && box->anchorMin.x == box->anchorMax.x && box->sizeDelta.x > 0)
+        width = std::min(kWidth, box->sizeDelta.x - 2 * kBottom);
+    rt.sizeDelta = {width, kHeight + kLineHeight * float(breaks)};
     auto& image = o.AddComponent<engine::Image>();
     image.color = panel;
     image.raycastTarget = false;  // a notice never swallows a press

@@ -1,5 +1,6 @@
 // Each of a new player's hints on its real screen at 1280x720, 1920x1080 and a portrait
-// window: the text fits its box and the box overlaps no control or label. With
+// window, and the mission's at the touch sizes: the text fits its box and the box overlaps no
+// control or label. With
 // FD_PICTURES_DIR naming a folder, the pictures are written there too.
 #ifdef FD_HAVE_SDL_BACKEND
 
@@ -25,7 +26,13 @@ namespace {
 
 using engine::Vec2;
 
-class HintsLayout : public ::testing::TestWithParam<Vec2> {
+// A screen in logical pixels and its device scale; a touch screen is held to the touch rules.
+struct Screen {
+    Vec2 logical;
+    float scale = 1;
+};
+
+class HintsLayout : public ::testing::TestWithParam<Screen> {
   protected:
     engine::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;
@@ -41,7 +48,9 @@ class HintsLayout : public ::testing::TestWithParam<Vec2> {
         data = std::make_unique<TempFolder>();
         store = engine::PreferenceStore::Open(data->Path("preferences.db"));
         ASSERT_NE(store, nullptr);
-        platform.SetScreenSize(GetParam());
+        const Vec2 pixels = GetParam().logical * GetParam().scale;
+        platform.SetScreenSize(pixels);
+        platform.SetDeviceScale(GetParam().scale);
         engine = std::make_unique<engine::Engine>(platform, 7);
         driver = std::make_unique<engine::HeadlessDriver>(*engine, platform);
         engine->world().SetService<engine::PreferenceStore>(store.get());
@@ -50,7 +59,13 @@ class HintsLayout : public ::testing::TestWithParam<Vec2> {
         engine->LoadSceneNow(kStartupScene);
         engine->RunSteps(6);
         ASSERT_TRUE(TheTower::Instance->saveLoaded());
-        pictures = std::make_unique<looktest::ScreenPictures>(GetParam());
+        looktest::LayoutRules rules;
+        if (GetParam().scale > 1) {
+            rules.deviceScale = GetParam().scale;
+            rules.minControl = 44;
+            rules.minText = 12;
+        }
+        pictures = std::make_unique<looktest::ScreenPictures>(pixels, rules);
     }
     void TearDown() override {
         driver.reset();
@@ -113,11 +128,41 @@ TEST_P(HintsLayout, EveryHintOnItsScreen) {
     Check(Hint::Abilities);
 }
 
+// The mission's hints where the touch layouts have them: a phone upright and on its side, a
+// tablet. (The hub's wait for its stations' touch menus.)
+class TouchHintsLayout : public HintsLayout {};
+
+TEST_P(TouchHintsLayout, TheMissionsHintsOnATouchScreen) {
+    engine->LoadScene("Game");
+    engine->RunSteps(300);
+    Check(Hint::MissionStart);
+    Next();
+    tower().Currencies[0] = 5000;
+    engine->Step();
+    Check(Hint::Upgrade);
+    Next();
+    tower().Loots[0] = 3;
+    ASSERT_TRUE(driver->ClickButton("Loot"));
+    engine->RunSteps(130);
+    Check(Hint::Loot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touch, TouchHintsLayout,
+                         ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3},
+                                           Screen{{820, 1180}, 2}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             const Screen& s = info.param;
+                             return std::to_string(int(s.logical.x)) + "x" +
+                                    std::to_string(int(s.logical.y)) + "at" +
+                                    std::to_string(int(s.scale));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, HintsLayout,
-                         ::testing::Values(Vec2(1280, 720), Vec2(1920, 1080), Vec2(600, 900)),
+                         ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}},
+                                           Screen{{600, 900}}),
                          [](const auto& info) {
-                             return std::to_string(int(info.param.x)) + "x" +
-                                    std::to_string(int(info.param.y));
+                             return std::to_string(int(info.param.logical.x)) + "x" +
+                                    std::to_string(int(info.param.logical.y));
                          });
 
 }  // namespace

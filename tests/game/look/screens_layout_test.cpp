@@ -91,7 +91,13 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
     }
 };
 
-TEST_P(ScreensLayout, TitleScreenAndHubStations) {
+// The screens that have a touch layout are checked at the touch sizes in the normal suite, one
+// fixture each, so the others can stay disabled until theirs are made.
+class TitleLayout : public ScreensLayout {};
+class HubLayout : public ScreensLayout {};
+class MissionLayout : public ScreensLayout {};
+
+TEST_P(TitleLayout, TitleScreenAndItsDialogs) {
     engine->RunSteps(120);
     Check("menu");
     ShowTitleMenu();
@@ -100,13 +106,27 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
     engine->RunSteps(30);
     Check("menu-graphics");
     ASSERT_TRUE(driver->ClickButton("Close"));
+}
+
+TEST_P(HubLayout, HubAndItsOptions) {
+    engine->RunSteps(120);
+    engine->LoadScene("Hub");
+    engine->RunSteps(120);
+    Check("hub");
+    ASSERT_TRUE(driver->ClickButton("Options"));
+    engine->RunSteps(2);
+    Check("hub-options");
+    ASSERT_TRUE(driver->ClickButton("Cancel"));
+}
+
+TEST_P(ScreensLayout, HubStations) {
+    engine->RunSteps(120);
     // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
     tower().PlayTimeSinceSave += 20000;
     tower().ResearchTime[0] = 1;
     tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
     engine->LoadScene("Hub");
     engine->RunSteps(120);
-    Check("hub");
     for (const char* station :
          {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
         // Opened and closed as a player does: a tap on the station, then "Back".
@@ -120,10 +140,6 @@ TEST_P(ScreensLayout, TitleScreenAndHubStations) {
         ASSERT_TRUE(driver->ClickButton("Back")) << station;
         engine->RunSteps(150);
     }
-    ASSERT_TRUE(driver->ClickButton("Options"));
-    engine->RunSteps(2);
-    Check("hub-options");
-    ASSERT_TRUE(driver->ClickButton("Cancel"));
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
@@ -157,7 +173,7 @@ TEST_P(ScreensLayout, TheQualityPanelMarksTheLevelAndTheVaultShowsUnitPrices) {
 
 // The stations' floating names: one size at any depth, readable, apart from each other, and
 // out of the way while a menu is up.
-TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
+TEST_P(HubLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
     engine->LoadScene("Hub");
     engine->RunSteps(120);
     engine::World& world = engine->world();
@@ -203,7 +219,7 @@ TEST_P(ScreensLayout, StationNamesReadAtOneSizeApartAndStepAsideForAMenu) {
     EXPECT_TRUE(name->activeInHierarchy());
 }
 
-TEST_P(ScreensLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
+TEST_P(MissionLayout, MissionAtWave30WithAStrongRecordAndItsRecap) {
     engine->RunSteps(60);
     for (auto& level : tower().TowerStats) level = 60;
     tower().Currencies[0] = 1234567;
@@ -234,19 +250,23 @@ std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout,
-                         ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}},
-                                           Screen{{1024, 600}}, Screen{{3840, 2160}},
-                                           Screen{{600, 900}}),
-                         ScreenName);
+const auto kWindowSizes =
+    ::testing::Values(Screen{{1280, 720}}, Screen{{1920, 1080}}, Screen{{1024, 600}},
+                      Screen{{3840, 2160}}, Screen{{600, 900}});
+// A phone upright and on its side at a device scale of 3, and a tablet at 2.
+const auto kTouchSizes =
+    ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3}, Screen{{820, 1180}, 2});
 
-// A phone upright and on its side at a device scale of 3, and a tablet at 2. The interface
-// has no compact layout for them yet: these fail on small controls and texts, so they run
-// only when asked (--gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout,
-                         ::testing::Values(Screen{{390, 844}, 3}, Screen{{844, 390}, 3},
-                                           Screen{{820, 1180}, 2}),
-                         ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, HubLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, MissionLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, TitleLayout, kTouchSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, HubLayout, kTouchSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, MissionLayout, kTouchSizes, ScreenName);
+// The hub has no touch layout yet: these fail on small controls and texts, so they run only
+// when asked (--gtest_also_run_disabled_tests).
+INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout, kTouchSizes, ScreenName);
 
 // The check itself: a label made too narrow, and a button moved onto another, are caught.
 TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
