@@ -27,6 +27,7 @@ struct EnemyTemplate {
     float size;  // body diameter, world units
     engine::Vec4 colour;
 };
+// clang-format off
 inline constexpr std::array<EnemyTemplate, kEnemyTypeCount> kEnemies{{
     // quick and weak: the bulk of a wave
     {EnemyType::Worm, "Worm", 0.28f, 0.75f, 0.0144f, 2.75f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
@@ -37,28 +38,15 @@ inline constexpr std::array<EnemyTemplate, kEnemyTypeCount> kEnemies{{
     // harmless alone, a nuisance in numbers: many tiny hits
     {EnemyType::Adware, "Adware", 0.35f, 3.5f, 0.00288f, 3.75f, 1.0f, {0.95f, 0.9f, 0.3f, 1}},
     // the slowest and toughest, with a rare heavy blow
-    {EnemyType::Ransomware,
-     "Ransomware",
-     1.4f,
-     0.16f,
-     0.03888f,
-     8.5f,
-     1.5f,
-     {0.9f, 0.15f, 0.15f, 1}},
+    {EnemyType::Ransomware, "Ransomware", 1.4f, 0.16f, 0.03888f, 8.5f, 1.5f, {0.9f, 0.15f, 0.15f, 1}},
     // the fastest, and the most fragile
     {EnemyType::Spyware, "Spyware", 0.1925f, 1, 0.01152f, 2.5f, 0.8f, {0.3f, 0.85f, 0.95f, 1}},
     // a slow tank that takes many shots
     {EnemyType::Rootkit, "Rootkit", 1.295f, 0.4f, 0.01584f, 7.25f, 1.4f, {0.4f, 0.4f, 0.45f, 1}},
     // steady and patient
-    {EnemyType::Keylogger,
-     "Keylogger",
-     0.63f,
-     0.4f,
-     0.02016f,
-     5.25f,
-     1.1f,
-     {0.95f, 0.4f, 0.75f, 1}},
+    {EnemyType::Keylogger, "Keylogger", 0.63f, 0.4f, 0.02016f, 5.25f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
 }};
+// clang-format on
 // A row per enemy type, at the type's own index: the spawner picks a template by index.
 constexpr bool CoversEveryEnemyType() {
     for (int i = 0; i < kEnemyTypeCount; ++i)
