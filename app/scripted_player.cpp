@@ -51,8 +51,8 @@ constexpr float kTroubleHitpoints = 0.5f;
 // much a wider range adds to the shots that land before the crowd arrives, and what more loot
 // is worth against more strength (a stage of the same strength pays more).
 constexpr double kCrowd = 12;
-constexpr double kRangeWorth = 0.25;
-constexpr double kLuckWorth = 0.3;
+constexpr double kRangeWorth = 0.05;
+constexpr double kLuckWorth = 0.15;
 // ...and what clearing a wave sooner is worth: a tower that only outlasts the crowd plays
 // hour-long missions that pay no more than short ones.
 constexpr double kPaceWorth = 0.5;
