@@ -57,6 +57,10 @@ constexpr double kLuckWorth = 0.15;
 // hour-long missions that pay no more than short ones.
 constexpr double kPaceWorth = 0.5;
 constexpr double kBurst = 2;
+// The crowd of the measure stands at the wall all at once; in a mission it comes as an uneven
+// stream that Regen works on between the peaks, so Regen counts this many times (with it at
+// 1 the player left Regen at level 28 and climbed slower than one of the four combat stats).
+constexpr double kRegenWorth = 6;
 // The stamina boost is cast only while it adds at least this share of the Firewall.
 constexpr float kStaminaWorth = 0.1f;
 // Levels looked ahead: a first Attack level adds nothing, the second a whole point.
@@ -90,7 +94,7 @@ double Strength(const StatsHelper& stats, const std::array<int, kStatCount>& lev
         value(Stat::Attack) / interval *
         (1 + value(Stat::CritChance) * value(Stat::CritDamage) / 100) *
         (1 + kRangeWorth * (value(Stat::Range) / stats.GetStatValue(Stat::Range, 0) - 1));
-    const double regen = value(Stat::Regen) / 5;
+    const double regen = value(Stat::Regen) / 5 * kRegenWorth;
     const double c = value(Stat::Firewall) * shots / crowdHp;
     const double outlast =
         (regen + std::sqrt(regen * regen + 4 * crowdDamage * c)) / (2 * crowdDamage);
