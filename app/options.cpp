@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include "app/games_service_url.h"
+#include "app/scripted_player.h"
 
 #include <charconv>
 #include <limits>
@@ -130,10 +131,11 @@ const OptionSpec kOptions[] = {
          want = "0 to 100000";
          return ParseNumber<int>(v, o.startWave, 0, 100000);
      }},
-    {"--strategy", "S", kSimulate, "none, greedy or full (default none)",
+    {"--strategy", "S", kSimulate,
+     "none, greedy, full, noads, noboost, combat4 or cheapest (default none)",
      [](Options& o, const std::string& v, std::string& want) {
-         want = "none, greedy or full";
-         if (v != "none" && v != "greedy" && v != "full") return false;
+         want = app::PlayerNames();
+         if (!app::FindPlayer(v)) return false;
          o.strategy = v;
          return true;
      }},

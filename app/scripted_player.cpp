@@ -2,6 +2,7 @@
 #include "app/scripted_player.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -37,14 +38,37 @@ constexpr int kAbilityPanel = 2;
 // The shock wave is worth its price once this many enemies are within its reach.
 constexpr int kShockWaveCrowd = 5;
 // The full player keeps the loot for, and saves the Bitcoin of, a research that costs at
-// most this many of the cheapest upgrade; sooner, the loot's coins buy more as upgrades.
-constexpr int64_t kResearchSaving = 2;
+// most this many of the upgrade it would buy next; sooner, the loot's coins buy more as
+// upgrades.
+constexpr int64_t kResearchSaving = 4;
 // A Bitcoin ability is bought once it costs at most this fraction of the cheapest upgrade:
 // early on, upgrades are worth more than mines and boosts.
 constexpr int64_t kAbilityShare = 2;
 // ...and only while the tower is down to this share of its Firewall: a boost or a mine bought
 // earlier does not pay for itself in a short mission, one bought then may save the wave.
 constexpr float kTroubleHitpoints = 0.5f;
+// Upgrades by value: the crowd at the wall that the tower's strength is measured against, how
+// much a wider range adds to the shots that land before the crowd arrives, and what more loot
+// is worth against more strength (a stage of the same strength pays more).
+constexpr double kCrowd = 12;
+constexpr double kRangeWorth = 0.05;
+constexpr double kLuckWorth = 0.15;
+// ...and what clearing a wave sooner is worth: a tower that only outlasts the crowd plays
+// hour-long missions that pay no more than short ones.
+constexpr double kPaceWorth = 0.5;
+constexpr double kBurst = 2;
+// The crowd of the measure stands at the wall all at once; in a mission it comes as an uneven
+// stream that Regen works on between the peaks, so Regen counts this many times (with it at
+// 1 the player left Regen at level 28 and climbed slower than one of the four combat stats).
+constexpr double kRegenWorth = 6;
+// The stamina boost is cast only while it adds at least this share of the Firewall.
+constexpr float kStaminaWorth = 0.1f;
+// Levels looked ahead: a first Attack level adds nothing, the second a whole point.
+constexpr int kLookAhead = 3;
+// "Reset Wave" once each of the last two missions earned (reward and loot) under this share of
+// the upgrade it would buy next: the starting wave has outgrown the tower, and a run from wave
+// 0, whose enemies fall to a shot or two, earns more loot an hour.
+constexpr int64_t kResetShare = 1;
 // Steps a scene change may take.
 constexpr int kSceneWait = 10;
 // Steps the title screen may take to sign in and load the save (the service answers on a
@@ -53,7 +77,50 @@ constexpr int kLoadWait = 600;
 // Steps a hub menu's fade-in may take before its buttons take presses.
 constexpr int kFadeWait = 120;
 
+// The largest wave multiplier the tower outlasts: the crowd of kCrowd enemies deals v x d a
+// second while the tower needs v x h / dps seconds to clear it, and Firewall and Regen must
+// cover that.
+double Strength(const StatsHelper& stats, const std::array<int, kStatCount>& level) {
+    auto value = [&](Stat s) { return double(stats.GetStatValue(s, level[size_t(Index(s))])); };
+    double hp = 0, dps = 0;
+    for (const game_values::EnemyTemplate& e : game_values::kEnemies) {
+        hp += e.hitpoint;
+        dps += double(e.damage) * e.attackPerSec;
+    }
+    const double crowdHp = kCrowd * hp / game_values::kEnemies.size();
+    const double crowdDamage = kCrowd * dps / game_values::kEnemies.size();
+    const double interval = std::max(value(Stat::Speed), 0.05);
+    const double shots =
+        value(Stat::Attack) / interval *
+        (1 + value(Stat::CritChance) * value(Stat::CritDamage) / 100) *
+        (1 + kRangeWorth * (value(Stat::Range) / stats.GetStatValue(Stat::Range, 0) - 1));
+    const double regen = value(Stat::Regen) / 5 * kRegenWorth;
+    const double c = value(Stat::Firewall) * shots / crowdHp;
+    const double outlast =
+        (regen + std::sqrt(regen * regen + 4 * crowdDamage * c)) / (2 * crowdDamage);
+    // Regeneration comes in ticks and the crowd's blows in bursts: Firewall must hold what the
+    // crowd deals in kBurst seconds, whatever Regen gives back over the wave.
+    const double hold = value(Stat::Firewall) / (crowdDamage * kBurst);
+    const double v = 1 / (1 / outlast + 1 / hold);
+    return std::log(v) + kPaceWorth * std::log(shots) + kLuckWorth * std::log(value(Stat::Luck));
+}
+
 }  // namespace
+
+const PlayerChoices* FindPlayer(std::string_view name) {
+    for (const PlayerChoices& p : kPlayers)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+std::string PlayerNames() {
+    std::string names;
+    for (const PlayerChoices& p : kPlayers) {
+        if (!names.empty()) names += ", ";
+        names += p.name;
+    }
+    return names;
+}
 
 template <class F>
 bool ScriptedPlayer::StepUntil(int steps, F done) {
@@ -108,14 +175,18 @@ bool ScriptedPlayer::StartMissionFromHub(std::string_view difficulty) {
     if (!hub->currentObject()) driver_.Hold(hub->ScreenPointOf(*terminal), 1);
     const HubObject* selected = hub->currentObject();
     if (!selected || &selected->gameObject() != terminal) return false;
-    // Two missions in a row that paid under a tenth of the cheapest upgrade: the starting
-    // wave has outgrown the tower, so start again from wave 0 (and take the Ethereum).
+    // Two missions in a row that earned, reward and loot together, under a share of the
+    // upgrade it would buy next: the starting wave has outgrown the tower, so start again from
+    // wave 0 (and take the Ethereum).
     const TheTower* tower = TheTower::Instance;
-    if (strategy_ == Strategy::Full && tower && rewards_[0] >= 0 && rewards_[1] >= 0 &&
+    if (choices_.resetWave && tower && earnings_[0] >= 0 && earnings_[1] >= 0 &&
         tower->StartingLevel > 0) {
-        const int64_t tenth = CheapestUpgradePrice(*tower) / 10;
-        if (rewards_[0] < tenth && rewards_[1] < tenth && ClickWhenShown("ResetWaveButton"))
-            rewards_[0] = rewards_[1] = -1;
+        const int64_t share = NextUpgradePrice(*tower) / kResetShare;
+        // Two missions in a row that paid no Bitcoin at all: a third would be no better.
+        const bool unpaid = rewards_[0] == 0 && rewards_[1] == 0;
+        if (((earnings_[0] < share && earnings_[1] < share) || unpaid) &&
+            ClickWhenShown("ResetWaveButton"))
+            earnings_[0] = earnings_[1] = rewards_[0] = rewards_[1] = -1;
     }
     ClickWhenShown("Start_" + std::string(difficulty));
     return StepUntil(kSceneWait,
@@ -123,7 +194,6 @@ bool ScriptedPlayer::StartMissionFromHub(std::string_view difficulty) {
 }
 
 bool ScriptedPlayer::BackToHubFromRecap() {
-    boostedWave_ = -1;  // the next mission's first wave is a new wave
     const GameManager* director = GameManager::Instance;
     engine::GameObject* back = nullptr;
     if (director && director->recapMenu)
@@ -142,23 +212,39 @@ bool ScriptedPlayer::ClickWhenShown(std::string_view name) {
 }
 
 void ScriptedPlayer::MissionEnded(int32_t rewardBitcoin) {
+    earnings_[1] = earnings_[0];
+    earnings_[0] = earned_ + rewardBitcoin;
     rewards_[1] = rewards_[0];
     rewards_[0] = rewardBitcoin;
+    earned_ = 0;
+    lastBalance_ = -1;
+}
+
+void ScriptedPlayer::CountEarnings(const TheTower& tower) {
+    const int64_t balance = tower.Currencies.empty() ? 0 : tower.Currencies[0];
+    if (lastBalance_ >= 0 && balance > lastBalance_) earned_ += balance - lastBalance_;
+    lastBalance_ = balance;
 }
 
 bool ScriptedPlayer::Act() {
-    if (strategy_ == Strategy::None) return false;
+    const PlayerChoices& c = choices_;
+    const bool abilities = c.boosts || c.mines || c.shockWave || c.adverts;
+    if (!c.buys && !abilities) return false;
     const TheTower* tower = TheTower::Instance;
     const GameManager* director = GameManager::Instance;
     if (!tower || !director || !director->isAlive() || !GameUI::Instance) return false;
-    if (strategy_ == Strategy::Full) {
+    CountEarnings(*tower);
+    if (abilities) {
         // The video pauses the game until it ends; a refusal is read and closed.
         if (AdManager::Instance && AdManager::Instance->videoRunning()) return false;
         if (DismissPopUp()) return true;
     }
     if (PopUpManager::Instance && PopUpManager::Instance->shown()) return false;
-    if (strategy_ == Strategy::Full && ActFull(*tower)) return true;
-    return SellLoot(*tower) || BuyCheapest(*tower);
+    if (abilities && ActFull(*tower)) return true;
+    if (!c.buys) return false;
+    const bool acted = SellLoot(*tower) || BuyUpgrade(*tower);
+    CountEarnings(*tower);  // a purchase is no earning; a sale is counted at the next look
+    return acted;
 }
 
 bool ScriptedPlayer::PanelShown(int panel) const {
@@ -179,8 +265,8 @@ bool ScriptedPlayer::SellLoot(const TheTower& tower) {
     const int unlocked = LootManager::Instance ? LootManager::Instance->GetUnlockedLootAmount() : 0;
     // The full player keeps the loot that the next research asks for, once it is in reach.
     ResearchInfo next;
-    const int keep = strategy_ == Strategy::Full && NextResearch(tower, next) &&
-                             next.lootCost > 0 && ResearchInReach(tower, next)
+    const int keep = choices_.research && NextResearch(tower, next) && next.lootCost > 0 &&
+                             ResearchInReach(tower, next)
                          ? Index(next.loot)
                          : -1;
     for (int k = 0; k < unlocked && k < int(tower.Loots.size()); ++k) {
@@ -216,17 +302,22 @@ bool ScriptedPlayer::NextResearch(const TheTower& tower, ResearchInfo& next) con
 }
 
 bool ScriptedPlayer::ResearchInReach(const TheTower& tower, const ResearchInfo& research) const {
-    return research.bitcoinCost <= kResearchSaving * CheapestUpgradePrice(tower);
+    return research.bitcoinCost <= kResearchSaving * NextUpgradePrice(tower);
 }
 
 // The full player saves up for the next research once its loot is in store and its price
 // is within a few upgrades; the greedy player spends everything.
 int64_t ScriptedPlayer::Reserve(const TheTower& tower) const {
     ResearchInfo next;
-    if (strategy_ != Strategy::Full || !NextResearch(tower, next)) return 0;
+    if (!choices_.research || !NextResearch(tower, next)) return 0;
     const size_t loot = size_t(Index(next.loot));
     const int32_t stock = loot < tower.Loots.size() ? tower.Loots[loot] : 0;
-    if (stock < next.lootCost || !ResearchInReach(tower, next)) return 0;
+    const int32_t ethereum =
+        tower.Currencies.size() > 1 ? tower.Currencies[Index(Currency::Ethereum)] : 0;
+    // Without its Ethereum the research cannot start, so saving Bitcoin for it would only
+    // hold the upgrades back.
+    if (stock < next.lootCost || ethereum < next.ethereumCost || !ResearchInReach(tower, next))
+        return 0;
     return next.bitcoinCost;
 }
 
@@ -235,19 +326,49 @@ bool ScriptedPlayer::InTrouble(const TheTower& tower) const {
     return stats && tower.Hitpoint < kTroubleHitpoints * stats->GetStatValue(Stat::Firewall);
 }
 
-bool ScriptedPlayer::BuyCheapest(const TheTower& tower) {
+int ScriptedPlayer::PickStat(const TheTower& tower, int& bestPrice) const {
     const StatsHelper* stats = StatsHelper::Instance;
-    if (!stats || tower.Currencies.empty()) return false;
-    int best = -1, bestPrice = 0;
-    for (int s = 0; s < kStatCount && s < int(tower.TowerStats.size()); ++s) {
-        const int level = tower.TowerStats[size_t(s)];
-        if (level >= stats->GetStatMaxLevel(Stat(s))) continue;
-        const int price = stats->GetPrice(level);
-        if (best < 0 || price < bestPrice) {
+    if (!stats || tower.TowerStats.size() < size_t(kStatCount)) return -1;
+    std::array<int, kStatCount> level{};
+    for (int s = 0; s < kStatCount; ++s) level[size_t(s)] = tower.TowerStats[size_t(s)];
+    const double now = choices_.byValue ? Strength(*stats, level) : 0;
+    int best = -1;
+    double bestWorth = 0;
+    for (int s = 0; s < kStatCount; ++s) {
+        if (!(choices_.stats >> s & 1)) continue;
+        const int max = stats->GetStatMaxLevel(Stat(s));
+        if (level[size_t(s)] >= max) continue;
+        const int price = stats->GetPrice(level[size_t(s)]);
+        // Cheapest first, or the most strength per Bitcoin over the next few levels.
+        double worth = -double(price);
+        if (choices_.byValue) {
+            std::array<int, kStatCount> next = level;
+            double cost = 0;
+            worth = 0;
+            for (int k = 1; k <= kLookAhead && next[size_t(s)] < max; ++k) {
+                cost += stats->GetPrice(next[size_t(s)]);
+                ++next[size_t(s)];
+                worth = std::max(worth, (Strength(*stats, next) - now) / cost);
+            }
+        }
+        if (best < 0 || worth > bestWorth) {
             best = s;
+            bestWorth = worth;
             bestPrice = price;
         }
     }
+    return best;
+}
+
+int ScriptedPlayer::NextUpgradePrice(const TheTower& tower) const {
+    int price = 0;
+    return PickStat(tower, price) >= 0 ? price : 0;
+}
+
+bool ScriptedPlayer::BuyUpgrade(const TheTower& tower) {
+    if (tower.Currencies.empty()) return false;
+    int bestPrice = 0;
+    const int best = PickStat(tower, bestPrice);
     if (best < 0 ||
         int64_t(tower.Currencies[Index(Currency::Bitcoin)]) - Reserve(tower) < bestPrice)
         return false;
@@ -296,7 +417,7 @@ int ScriptedPlayer::AffordableResearch(const TheTower& tower) const {
 }
 
 void ScriptedPlayer::ActInHub() {
-    if (strategy_ != Strategy::Full || !TheTower::Instance) return;
+    if (!choices_.research || !TheTower::Instance) return;
     for (int i = 0; i < kSceneWait; ++i)
         if (!DismissPopUp()) engine_.Step();
     const TheTower& tower = *TheTower::Instance;
@@ -325,10 +446,16 @@ bool ScriptedPlayer::CanCast(const TheTower& tower, Ability ability) const {
     if (!a || !a->AbilityReady()) return false;
     const size_t c = size_t(Index(a->currency));
     if (c >= tower.Currencies.size()) return false;
-    if (a->currency != Currency::Bitcoin || a->cost == 0) return tower.Currencies[c] >= a->cost;
+    if (a->cost == 0) return true;
+    if (a->currency == Currency::Ethereum) {
+        // An ability's Ethereum comes after the next research's: a research pays for good.
+        ResearchInfo next;
+        const int64_t keep = choices_.research && NextResearch(tower, next) ? next.ethereumCost : 0;
+        return int64_t(tower.Currencies[c]) - keep >= a->cost;
+    }
     // Bitcoin goes to upgrades first, to abilities only when the wave may be lost, and never
     // out of the savings for a research.
-    return InTrouble(tower) && int64_t(a->cost) * kAbilityShare <= CheapestUpgradePrice(tower) &&
+    return InTrouble(tower) && int64_t(a->cost) * kAbilityShare <= NextUpgradePrice(tower) &&
            int64_t(tower.Currencies[c]) - Reserve(tower) >= a->cost;
 }
 
@@ -340,7 +467,8 @@ bool ScriptedPlayer::Cast(Ability ability) {
 }
 
 bool ScriptedPlayer::UseShockWave(const TheTower& tower) {
-    if (!tower.ShockWaveUnlocked || !CanCast(tower, Ability::ShockWave) || !SpawnManager::Instance)
+    if (!choices_.shockWave || !tower.ShockWaveUnlocked || !CanCast(tower, Ability::ShockWave) ||
+        !SpawnManager::Instance)
         return false;
     const engine::Vec3 centre = tower.transform().position();
     int near = 0;
@@ -385,28 +513,33 @@ bool ScriptedPlayer::TapNextSpawnPad() {
 bool ScriptedPlayer::LayMine(const TheTower& tower) {
     // A cast that went through lets one mine be placed: tap the pad before anything else.
     if (tower.mineUnlocked) return TapNextSpawnPad();
-    return CanCast(tower, Ability::LandMine) && Cast(Ability::LandMine);
+    return choices_.mines && CanCast(tower, Ability::LandMine) && Cast(Ability::LandMine);
 }
 
-// Both boosts once each wave has begun, as far as they are ready and paid for.
+// A boost is kept for the moment the tower is in trouble (CanCast asks), while a wave is
+// fought: the morale boost first, it clears the crowd sooner; then the stamina boost.
 bool ScriptedPlayer::Boost(const TheTower& tower) {
     const GameManager* director = GameManager::Instance;
-    if (!director->waveActive()) return false;
-    if (boostedWave_ != director->currentWave) {
-        boostedWave_ = director->currentWave;
-        boostsLeft_ = 2;
-    }
-    for (; boostsLeft_ > 0; --boostsLeft_) {
-        const Ability a = boostsLeft_ == 2 ? Ability::BoostMorale : Ability::BoostStamina;
+    if (!choices_.boosts || !director->waveActive() || !InTrouble(tower)) return false;
+    const StatsHelper* stats = StatsHelper::Instance;
+    const AbilityManager* manager = AbilityManager::Instance;
+    for (const Ability a : {Ability::BoostMorale, Ability::BoostStamina}) {
         if (!CanCast(tower, a)) continue;
+        // A few points of Firewall do not save a tower that has hundreds.
+        const auto* stamina =
+            manager ? dynamic_cast<const BoostStamina*>(manager->Get(Ability::BoostStamina))
+                    : nullptr;
+        if (a == Ability::BoostStamina && stats && stamina &&
+            stamina->defenceModifier < kStaminaWorth * stats->GetStatValue(Stat::Firewall))
+            continue;
         if (!PanelShown(kAbilityPanel)) return ShowPanel(kAbilityPanel);
-        --boostsLeft_;
         return Cast(a);
     }
     return false;
 }
 
 bool ScriptedPlayer::WatchAdvert(const TheTower& tower) {
+    if (!choices_.adverts) return false;
     const AdvertService* adverts = AdvertService::Instance();
     if (!adverts || !adverts->IsReady(AdManager::REWARDED_PLACEMENT)) return false;
     for (Ability a : {Ability::RewardedAdBitcoin, Ability::RewardedAdEthereum})
@@ -415,7 +548,7 @@ bool ScriptedPlayer::WatchAdvert(const TheTower& tower) {
 }
 
 bool ScriptedPlayer::ActFull(const TheTower& tower) {
-    return UseShockWave(tower) || LayMine(tower) || Boost(tower) || WatchAdvert(tower);
+    return UseShockWave(tower) || Boost(tower) || LayMine(tower) || WatchAdvert(tower);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/backend/headless/driver.h"
@@ -17,12 +18,44 @@ struct ResearchInfo;
 
 namespace app {
 
+// One named player: the systems it uses and how it picks its upgrades. A designer compares
+// them in one sweep (--strategy NAME).
+struct PlayerChoices {
+    std::string_view name;
+    bool buys = false;       // sells loot and buys upgrades
+    bool byValue = false;    // upgrades by survival per Bitcoin (else the cheapest first)
+    uint8_t stats = 0xff;    // bit s: it buys stat s
+    bool research = false;   // starts researches in the hub, saving loot and Bitcoin for them
+    bool boosts = false;     // casts a boost when the tower is in trouble
+    bool mines = false;      // lays a mine when the tower is in trouble
+    bool shockWave = false;  // deploys the shock wave at a crowd
+    bool adverts = false;    // watches the rewarded videos
+    bool resetWave = false;  // "Reset Wave" once missions stop paying
+};
+constexpr uint8_t kCombatStats = 1 << 0 | 1 << 2 | 1 << 3 | 1 << 4;  // Attack Speed Firewall Regen
+inline constexpr PlayerChoices kPlayers[] = {
+    {"none"},
+    {"greedy", true},
+    {"full", true, true, 0xff, true, true, true, true, true, true},
+    // full, but never watches a video
+    {"noads", true, true, 0xff, true, true, true, true, false, true},
+    // full, but never boosts: what the boosts are worth
+    {"noboost", true, true, 0xff, true, false, true, true, true, true},
+    // full, buying only the four combat stats
+    {"combat4", true, true, kCombatStats, true, true, true, true, true, true},
+    // full, buying the cheapest upgrade first: what choosing by value is worth
+    {"cheapest", true, false, 0xff, true, true, true, true, true, true},
+};
+// The player of that name; null when there is none.
+const PlayerChoices* FindPlayer(std::string_view name);
+// "none, greedy, ..." for the command line's help.
+std::string PlayerNames();
+
 class ScriptedPlayer {
   public:
-    enum class Strategy { None, Greedy, Full };
-
-    ScriptedPlayer(engine::Engine& engine, engine::HeadlessPlatform& platform, Strategy strategy)
-        : engine_(engine), driver_(engine, platform), strategy_(strategy) {}
+    ScriptedPlayer(engine::Engine& engine, engine::HeadlessPlatform& platform,
+                   const PlayerChoices& choices)
+        : engine_(engine), driver_(engine, platform), choices_(choices) {}
 
     // Title screen: taps to show the menu and waits until "Play" may act (the save has
     // loaded), dismissing a service pop-up on the way. False when that never happens.
@@ -52,8 +85,12 @@ class ScriptedPlayer {
     bool PanelShown(int panel) const;
     bool ShowPanel(int panel);
     bool SellLoot(const TheTower& tower);
-    bool BuyCheapest(const TheTower& tower);
+    bool BuyUpgrade(const TheTower& tower);
+    // The stat to buy next (-1: none), and its price.
+    int PickStat(const TheTower& tower, int& price) const;
     int CheapestUpgradePrice(const TheTower& tower) const;
+    // The price of the upgrade PickStat would buy; 0 when none is left.
+    int NextUpgradePrice(const TheTower& tower) const;
     // The cheapest research not yet started; false when every one has started.
     bool NextResearch(const TheTower& tower, ResearchInfo& next) const;
     // The research costs little enough, against the upgrades, to keep its loot and save for it.
@@ -78,14 +115,18 @@ class ScriptedPlayer {
     template <class F>
     bool StepUntil(int steps, F done);
 
+    // Bitcoin earned since the last look (sales, adverts), into earned_.
+    void CountEarnings(const TheTower& tower);
+
     engine::Engine& engine_;
     engine::HeadlessDriver driver_;
-    Strategy strategy_;
-    // Full: the last two missions' rewards (-1: not played yet), the wave last boosted in this
-    // mission and the boosts still to try in it.
-    int32_t rewards_[2] = {-1, -1};
-    int boostedWave_ = -1;
-    int boostsLeft_ = 0;
+    const PlayerChoices& choices_;
+    // The last two missions' earnings, reward and loot (-1: not played yet); what this mission
+    // earned so far, and the balance at the last look.
+    int64_t earnings_[2] = {-1, -1};
+    int32_t rewards_[2] = {-1, -1};  // and their rewards alone
+    int64_t earned_ = 0;
+    int64_t lastBalance_ = -1;
 };
 
 }  // namespace app

@@ -42,12 +42,18 @@ void PrintHubLine(std::ostream& out, int visit, const TheTower& t) {
         if (s) stats += ',';
         stats += std::to_string(at(t.TowerStats, s));
     }
+    auto cast = [&](Ability a) {
+        const size_t i = size_t(Index(a));
+        return i < t.Abilities.size() ? t.Abilities[i] : 0.0f;
+    };
     int started = 0;
     for (float r : t.ResearchTime) started += r > 0;
     out << "hub " << visit << ": bitcoin=" << at(t.Currencies, Index(Currency::Bitcoin))
         << " ethereum=" << at(t.Currencies, Index(Currency::Ethereum))
         << " starting_wave=" << t.StartingLevel << " stats=" << stats
-        << " research_started=" << started << '\n';
+        << " research_started=" << started << " play_seconds=" << std::llround(t.TotalPlaytime())
+        << " boosts_cast=" << std::lround(cast(Ability::BoostMorale)) << ','
+        << std::lround(cast(Ability::BoostStamina)) << '\n';
 }
 
 bool StderrIsTerminal() {

@@ -17,7 +17,9 @@ void PrintMissionLine(std::ostream& out, int mission, const GameManager& directo
                       double gameSeconds);
 // Game seconds from the director's start to the tower's fall, or to now while it stands.
 double MissionSeconds(const GameManager& director);
-// "hub N: bitcoin=B ethereum=E starting_wave=S stats=a,...,h research_started=R".
+// "hub N: bitcoin=B ethereum=E starting_wave=S stats=a,...,h research_started=R
+// play_seconds=T boosts_cast=M,S" (T: the record's total play time; M and S: the play time of
+// the last morale and stamina boost, 0 for never).
 void PrintHubLine(std::ostream& out, int visit, const TheTower& tower);
 
 // Missions done, the wave being played and game seconds per wall second, redrawn on one

@@ -37,10 +37,9 @@ bool HubStarted() {
     return HubManager::Instance && HubManager::Instance->started();
 }
 
-ScriptedPlayer::Strategy StrategyOf(const std::string& name) {
-    if (name == "greedy") return ScriptedPlayer::Strategy::Greedy;
-    if (name == "full") return ScriptedPlayer::Strategy::Full;
-    return ScriptedPlayer::Strategy::None;
+const PlayerChoices& PlayerOf(const std::string& name) {
+    const PlayerChoices* player = FindPlayer(name);
+    return player ? *player : kPlayers[0];
 }
 
 int Fail(const char* what) {
@@ -66,7 +65,7 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::ostre
     if (!StepUntil(engine, kBootWait,
                    [&] { return TheTower::Instance && world.activeScene() == "Menu"; }))
         return Fail("the game did not reach its title screen");
-    ScriptedPlayer player(engine, platform, StrategyOf(options.strategy));
+    ScriptedPlayer player(engine, platform, PlayerOf(options.strategy));
     if (!player.WaitForTitleMenu()) return Fail("the title screen never offered \"Play\"");
     // The save has loaded by now, so the starting wave asked for is not overwritten.
     TheTower& tower = *TheTower::Instance;

@@ -52,7 +52,7 @@ bool StartToFirstMissionStep() {
             for (int i = 0;
                  i < 10 && !(TheTower::Instance && engine.world().activeScene() == "Menu"); ++i)
                 engine.Step();
-            app::ScriptedPlayer player(engine, platform, app::ScriptedPlayer::Strategy::Greedy);
+            app::ScriptedPlayer player(engine, platform, *app::FindPlayer("greedy"));
             ok = player.WaitForTitleMenu() && player.PlayFromTitle() &&
                  player.StartMissionFromHub("Easy") && GameManager::Instance;
             if (ok) engine.Step();  // the first mission step

@@ -1,5 +1,7 @@
 // Every research in one row: its costs and duration, how the hub shows it, and what it adds
-// to the loot price. Minutes for the first, hours for the last; each also asks for stolen data.
+// to the loot price. Minutes for the first, up to two hours for the last; each asks for
+// stolen data of a kind that drops by the stage it is meant for (the shock wave's early, so
+// it is played with for most of the climb). Why these figures: the README's balance section.
 #pragma once
 
 #include <array>
@@ -19,15 +21,15 @@ struct ResearchRow {
 // clang-format off
 inline constexpr std::array<ResearchRow, kResearchCount> kResearchRows{{
     // research, bitcoin, ethereum, loot units, loot kind, seconds of play time; bonus; looks
-    {{Research::Pwned, 2000, 0, 10, Loot::Emails, 5 * 60}, 0.2f, "Pwned", "skull", ""},
-    {{Research::Snoop, 8000, 0, 15, Loot::IpAddresses, 15 * 60}, 0.15f, "Snoop", "range", ""},
-    {{Research::Logged, 25000, 1, 20, Loot::Passwords, 30 * 60}, 0.12f, "Logged", "warning", ""},
-    {{Research::Harvest, 75000, 3, 20, Loot::Passports, 60 * 60}, 0.1f, "Harvest", "piggy", ""},
-    {{Research::BruteForce, 200000, 5, 25, Loot::DriversLicenses, 2 * 60 * 60}, 0.05f,
+    {{Research::Pwned, 300, 0, 5, Loot::Emails, 5 * 60}, 0.2f, "Pwned", "skull", ""},
+    {{Research::Snoop, 2000, 0, 10, Loot::IpAddresses, 15 * 60}, 0.15f, "Snoop", "range", ""},
+    {{Research::Logged, 6000, 0, 15, Loot::Passwords, 30 * 60}, 0.12f, "Logged", "warning", ""},
+    {{Research::Harvest, 20000, 1, 20, Loot::Passports, 60 * 60}, 0.1f, "Harvest", "piggy", ""},
+    {{Research::BruteForce, 30000, 1, 20, Loot::Passports, 75 * 60}, 0.05f,
      "Brute Force", "attack", ""},
-    {{Research::ShotUpgrade, 500000, 10, 25, Loot::DebitCards, 3 * 60 * 60}, 0,
+    {{Research::ShotUpgrade, 40000, 2, 25, Loot::Passports, 90 * 60}, 0,
      "Shot Upgrade", "crit", "Upgraded shots"},
-    {{Research::ShockWave, 1000000, 20, 30, Loot::CreditCards, 4 * 60 * 60}, 0,
+    {{Research::ShockWave, 10000, 0, 15, Loot::Passwords, 45 * 60}, 0,
      "Shock Wave", "speed", "Shock wave ability"},
 }};
 // clang-format on

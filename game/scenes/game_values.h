@@ -27,24 +27,26 @@ struct EnemyTemplate {
     float size;  // body diameter, world units
     engine::Vec4 colour;
 };
+// clang-format off
 inline constexpr std::array<EnemyTemplate, kEnemyTypeCount> kEnemies{{
     // quick and weak: the bulk of a wave
-    {EnemyType::Worm, "Worm", 0.4f, 0.75f, 0.008f, 11.0f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
+    {EnemyType::Worm, "Worm", 0.28f, 0.75f, 0.0144f, 2.75f, 1.0f, {0.35f, 0.95f, 0.35f, 1}},
     // an ordinary soldier
-    {EnemyType::Trojan, "Trojan", 0.95f, 0.55f, 0.008f, 17.0f, 1.2f, {0.95f, 0.6f, 0.2f, 1}},
+    {EnemyType::Trojan, "Trojan", 0.665f, 0.55f, 0.0144f, 4.25f, 1.2f, {0.95f, 0.6f, 0.2f, 1}},
     // slips in fast and bites often
-    {EnemyType::Backdoor, "Backdoor", 0.7f, 1.0f, 0.0048f, 12.0f, 1.0f, {0.6f, 0.4f, 0.95f, 1}},
+    {EnemyType::Backdoor, "Backdoor", 0.49f, 1, 0.00864f, 3, 1.0f, {0.6f, 0.4f, 0.95f, 1}},
     // harmless alone, a nuisance in numbers: many tiny hits
-    {EnemyType::Adware, "Adware", 0.5f, 3.5f, 0.0016f, 15.0f, 1.0f, {0.95f, 0.9f, 0.3f, 1}},
+    {EnemyType::Adware, "Adware", 0.35f, 3.5f, 0.00288f, 3.75f, 1.0f, {0.95f, 0.9f, 0.3f, 1}},
     // the slowest and toughest, with a rare heavy blow
-    {EnemyType::Ransomware, "Ransomware", 2, 0.16f, 0.0216f, 34, 1.5f, {0.9f, 0.15f, 0.15f, 1}},
+    {EnemyType::Ransomware, "Ransomware", 1.4f, 0.16f, 0.03888f, 8.5f, 1.5f, {0.9f, 0.15f, 0.15f, 1}},
     // the fastest, and the most fragile
-    {EnemyType::Spyware, "Spyware", 0.275f, 1.0f, 0.0064f, 10.0f, 0.8f, {0.3f, 0.85f, 0.95f, 1}},
+    {EnemyType::Spyware, "Spyware", 0.1925f, 1, 0.01152f, 2.5f, 0.8f, {0.3f, 0.85f, 0.95f, 1}},
     // a slow tank that takes many shots
-    {EnemyType::Rootkit, "Rootkit", 1.85f, 0.4f, 0.0088f, 29.0f, 1.4f, {0.4f, 0.4f, 0.45f, 1}},
+    {EnemyType::Rootkit, "Rootkit", 1.295f, 0.4f, 0.01584f, 7.25f, 1.4f, {0.4f, 0.4f, 0.45f, 1}},
     // steady and patient
-    {EnemyType::Keylogger, "Keylogger", 0.9f, 0.4f, 0.0112f, 21.0f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
+    {EnemyType::Keylogger, "Keylogger", 0.63f, 0.4f, 0.02016f, 5.25f, 1.1f, {0.95f, 0.4f, 0.75f, 1}},
 }};
+// clang-format on
 // A row per enemy type, at the type's own index: the spawner picks a template by index.
 constexpr bool CoversEveryEnemyType() {
     for (int i = 0; i < kEnemyTypeCount; ++i)

@@ -47,7 +47,7 @@ TEST(BashCompletionTest, OffersTheValuesOfEachFlag) {
     } cases[] = {
         {"--difficulty ''", "Easy Medium Hard Insane"},
         {"--simulate --difficulty H", "Hard"},
-        {"--strategy ''", "none greedy full"},
+        {"--strategy ''", "none greedy full noads noboost combat4 cheapest"},
         {"--screenshot a.png --scene ''", "Menu Hub Game"},
         {"--scene M", "Menu"},
         {"--seed ''", ""},

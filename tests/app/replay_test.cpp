@@ -59,7 +59,7 @@ TEST(Replay, AReplayedMissionPrintsTheSameLine) {
         int minesAtLeast;
     };
     for (const Case c :
-         {Case{"full", false, "Hard", 3, 0, 5, 1}, Case{"greedy", true, "Easy", 1, 5000, 4, 0}}) {
+         {Case{"full", false, "Hard", 3, 0, 3, 1}, Case{"greedy", true, "Easy", 1, 5000, 4, 0}}) {
         SCOPED_TRACE(c.strategy);
         TempFolder dir(std::string("-") + c.strategy);
         app::Options o = SimOptions(c.missions, c.strategy, c.seed);

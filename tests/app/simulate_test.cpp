@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <regex>
 #include <sstream>
 
 #include "app/save_commands.h"
@@ -14,9 +15,11 @@
 
 namespace {
 
-// What follows "hub N: ", so hub lines of two runs compare whatever their visit numbers.
+// What follows "hub N: ", so hub lines of two runs compare whatever their visit numbers; the
+// play time goes on by the steps of the title screen between them, so it is left out.
 std::string HubState(const std::string& hubLine) {
-    return hubLine.substr(hubLine.find(": ") + 2);
+    return std::regex_replace(hubLine.substr(hubLine.find(": ") + 2),
+                              std::regex(" play_seconds=\\d+"), "");
 }
 
 SaveRecord ExportedSave(const TempFolder& dir) {
@@ -89,7 +92,7 @@ TEST(SimulateHubLines, OneBeforeTheFirstMissionAndOneAfterEach) {
     }
     const std::regex hubLine(
         R"(hub (\d+): bitcoin=\d+ ethereum=\d+ starting_wave=\d+ stats=(\d+,){7}\d+ )"
-        R"(research_started=[0-7])");
+        R"(research_started=[0-7] play_seconds=\d+ boosts_cast=\d+,\d+)");
     for (size_t i = 0; i < first.hubs.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(first.hubs[i], m, hubLine)) << first.hubs[i];
@@ -97,7 +100,7 @@ TEST(SimulateHubLines, OneBeforeTheFirstMissionAndOneAfterEach) {
     }
     EXPECT_EQ(HubState(first.hubs[0]),
               "bitcoin=0 ethereum=0 starting_wave=0 "
-              "stats=0,0,0,0,0,0,0,0 research_started=0");
+              "stats=0,0,0,0,0,0,0,0 research_started=0 boosts_cast=0,0");
     EXPECT_NE(HubState(first.hubs.back()), HubState(first.hubs[0]));
     // A new run on the same folder finds what the first one ended with.
     const SimRun second = RunSim(SimOptions(1, "none", 6), dir.Path());

@@ -1,6 +1,9 @@
 // Research registry: complete strictly after the duration, derived from the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/economy/research_manager.h"
 #include "game/economy/stats_helper.h"
 #include "tests/game/economy/economy_fixture.h"
@@ -44,8 +47,13 @@ TEST_F(ResearchManagerTest, TheTowersStepRefreshesResearchAndPricesSetTheFlags) 
 TEST_F(ResearchManagerTest, ScenesProgressFromMinutesToHours) {
     const auto& info = ResearchManager::Instance->researchInfo;
     for (int r = 0; r < kResearchCount; ++r) EXPECT_EQ(info[r].research, Research(r));
-    EXPECT_LE(info.front().researchTime, 15 * 60);
-    EXPECT_GE(info.back().researchTime, 60 * 60);
-    for (int r = 1; r < kResearchCount; ++r)
-        EXPECT_GT(info[r].researchTime, info[r - 1].researchTime);
+    // In the order they come in reach (the dearer later), each takes longer than the one before.
+    std::vector<ResearchInfo> byCost(info.begin(), info.end());
+    std::sort(byCost.begin(), byCost.end(), [](const ResearchInfo& a, const ResearchInfo& b) {
+        return a.bitcoinCost < b.bitcoinCost;
+    });
+    EXPECT_LE(byCost.front().researchTime, 15 * 60);
+    EXPECT_GE(byCost.back().researchTime, 60 * 60);
+    for (size_t r = 1; r < byCost.size(); ++r)
+        EXPECT_GT(byCost[r].researchTime, byCost[r - 1].researchTime) << int(byCost[r].research);
 }

@@ -46,10 +46,11 @@ TEST(MissionSimulate, GreedyPlayerPlaysFiveMissionsAndGoesFurther) {
         }
         best.push_back(best.empty() ? died : std::max(best.back(), died));
     }
-    // A mission may fall short of the furthest wave so far, but never two in a row.
-    for (size_t i = 2; i < best.size(); ++i)
-        EXPECT_GT(best[i], best[i - 2])
-            << "no new furthest wave in missions " << i << " and " << i + 1;
+    // A mission may fall short of the furthest wave so far (one that starts at a tenth wave
+    // and falls soon after is short), but never three in a row.
+    for (size_t i = 3; i < best.size(); ++i)
+        EXPECT_GT(best[i], best[i - 3])
+            << "no new furthest wave in missions " << i - 1 << " to " << i + 1;
     EXPECT_GT(best.back(), best.front()) << "the fifth mission goes further than the first";
 }
 
