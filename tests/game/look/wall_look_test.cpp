@@ -55,7 +55,9 @@ TEST(WallLook, TwentyEnemiesAtTheTowerReadOneByOneAt720p) {
         engine.LoadScene("Game");
         engine.Step();
         engine::World& world = engine.world();
-        const float full = tower.Hitpoint;
+        // Far more than a step of twenty attackers can take: the tower stands however hard
+        // the kinds of the day hit.
+        const float full = 1e6f;
         std::vector<const EnemyLook*> arrived;
         for (int step = 0; step < 60 * 240; ++step) {
             // A tower that never falls and barely hurts them at wave 30: the crowd only grows.
