@@ -148,6 +148,19 @@ const OptionSpec kOptions[] = {
          return x != std::string::npos && ParseNumber<int>(v.substr(0, x), o.shotWidth, 16, 8192) &&
                 ParseNumber<int>(v.substr(x + 1), o.shotHeight, 16, 8192);
      }},
+    {"--quality", "Q", kScreenshot,
+     "Fastest, Fast, Simple, Good, Beautiful or Fantastic (default Good)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "Fastest, Fast, Simple, Good, Beautiful or Fantastic";
+         constexpr const char* kNames[] = {"Fastest", "Fast",      "Simple",
+                                           "Good",    "Beautiful", "Fantastic"};
+         for (int i = 0; i < 6; ++i)
+             if (v == kNames[i]) {
+                 o.shotQuality = i;
+                 return true;
+             }
+         return false;
+     }},
     {"--steps", "N", kScreenshot, "steps to play before the picture (default 120)",
      [](Options& o, const std::string& v, std::string& want) {
          want = "0 to 1000000";

@@ -36,6 +36,7 @@ struct Options {
     int shotWidth = 1280;
     int shotHeight = 720;
     int shotSteps = 120;
+    int shotQuality = 3;  // Good, the level a new player starts at
     // --simulate
     int missions = 1;
     std::string difficulty = "Easy";

@@ -98,6 +98,7 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
     if (!dataDir.empty()) offscreen.cacheDir = dataDir + "/cache";
     offscreen.width = options.shotWidth;
     offscreen.height = options.shotHeight;
+    offscreen.quality = options.shotQuality;
     std::string error;
     if (!platform.Open(offscreen, &error)) {
         std::fprintf(stderr, "firewall-defence: cannot render offscreen (%s)\n", error.c_str());
@@ -122,6 +123,7 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
                     engine.Step();
                 if (TheTower::Instance && options.startWave >= 0)
                     TheTower::Instance->StartingLevel = options.startWave;
+                engine.world().SetQualityLevel(options.shotQuality);
                 engine.LoadScene(scene);
                 engine.RunSteps(options.shotSteps);
                 if (!engine::SaveScreenshot(platform, engine.world(), options.file, &error)) {

@@ -56,6 +56,9 @@ void BM_MissionFrame(benchmark::State& state) {
         state.counters["submit_ms"] = 1e3 * submit / n;
         state.counters["draw_calls"] = double(platform.renderer()->lastDrawCalls());
         state.counters["enemies"] = double(state.range(0));
+        state.counters["particles"] = double(platform.renderer()->lastParticles());
+        state.counters["ui_quads"] = double(platform.renderer()->lastUiQuads());
+        state.counters["instances"] = double(platform.renderer()->lastInstances());
     }
     platform.Close();
 }

@@ -77,4 +77,14 @@ void GlesParticles::Draw(const RenderSystem& render, const glm::mat4& viewProjec
     glBindVertexArray(0);
 }
 
+bool GlesParticles::Redraw(const glm::mat4& viewProjection) {
+    if (count_ == 0) return false;
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, GLsizei(count_ * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
 }  // namespace engine

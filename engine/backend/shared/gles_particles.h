@@ -27,6 +27,10 @@ class GlesParticles {
     // `right` and `up` are the camera's world axes.
     void Draw(const RenderSystem& render, const glm::mat4& viewProjection, Vec3 right, Vec3 up);
 
+    // Draws the quads of the last Draw again (for the glow pass; the caller sets blending).
+    // False when there were none.
+    bool Redraw(const glm::mat4& viewProjection);
+
     size_t lastCount() const { return count_; }
 
   private:
