@@ -111,7 +111,7 @@ inline constexpr float kShotGlowAlpha = 0.3f;
 inline constexpr float kRangeRingGlow = 0.8f;
 inline constexpr float kPadMarkGlow = 0.7f;
 inline constexpr float kShotGlow = 1.6f;
-inline constexpr float kTowerGlowStrength = 0.9f;
+inline constexpr float kTowerGlowStrength = 0.35f;
 inline constexpr float kEnemyRim = 1.1f;
 // A shot's trail of sparks while it flies.
 inline constexpr float kTrailRate = 40;
