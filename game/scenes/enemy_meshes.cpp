@@ -29,7 +29,7 @@ struct Solids {
 const Solids& Parts(bool coarse) {
     static const Solids fine{engine::MakeSphere(0.5f, 14, 9), engine::MakeBox(Vec3(1)),
                              engine::MakeCylinder(0.5f, 1, 14), engine::MakeCone(0.5f, 1, 12)};
-    static const Solids rough{engine::MakeSphere(0.5f, 7, 4), engine::MakeBox(Vec3(1)),
+    static const Solids rough{engine::MakeSphere(0.5f, 6, 4), engine::MakeBox(Vec3(1)),
                               engine::MakeCylinder(0.5f, 1, 6), engine::MakeCone(0.5f, 1, 5)};
     return coarse ? rough : fine;
 }

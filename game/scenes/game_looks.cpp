@@ -49,7 +49,8 @@ void Ground(engine::GameObject& o) {
         grid.transform.localPosition = {0, major ? 0.012f : 0.01f, 0};
         grid.AddComponent<engine::MeshFilter>(GridMesh(major));
         grid.AddComponent<engine::MeshRenderer>(major ? v::kGridMajorColour : v::kGridColour,
-                                                "Unlit");
+                                                "Unlit")
+            .glow = major ? v::kGridMajorGlow : 0.0f;
     }
 }
 

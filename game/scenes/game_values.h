@@ -109,6 +109,7 @@ inline constexpr float kShotGlowScale = 2.4f;
 inline constexpr float kShotGlowAlpha = 0.3f;
 // Neon: how strongly each bright thing glows at the levels with glow, and the enemies' rim.
 inline constexpr float kRangeRingGlow = 0.8f;
+inline constexpr float kGridMajorGlow = 0.5f;
 inline constexpr float kPadMarkGlow = 0.7f;
 inline constexpr float kShotGlow = 1.6f;
 inline constexpr float kTowerGlowStrength = 0.35f;

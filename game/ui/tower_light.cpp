@@ -37,7 +37,7 @@ void TowerLight::Update() {
     // Red rises quickly below half, so a tower in danger reads at a glance.
     const float danger = 1 - std::sqrt(health_);
     const engine::Vec3 light = glm::mix(whole, low, danger) + flash * flash_;
-    const float strength = glow * (1 + flash_);
+    const float strength = glow * (1 + 0.8f * flash_);
     if (engine::MeshRenderer* r = Tower()) {
         r->emissive = light;
         r->glow = strength;

@@ -50,6 +50,25 @@ bool Drawable(const Component& c) {
 
 }  // namespace
 
+// The six planes of the view (x, y, z each between -w and w), normalised, so a sphere is
+// outside when its centre lies further than its radius behind one of them.
+struct ViewFrustum {
+    Vec4 planes[6];
+    explicit ViewFrustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[2 * axis] = t[3] + t[axis];
+            planes[2 * axis + 1] = t[3] - t[axis];
+        }
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool Outside(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
 GlesRenderer::GlesRenderer() = default;
 
 GlesRenderer::~GlesRenderer() {
@@ -85,12 +104,22 @@ bool GlesRenderer::Init(std::string* error, const std::string& cacheDir) {
     return true;
 }
 
-void GlesRenderer::Collect(const MeshRenderer& r, bool blended, bool glow, bool coarse) {
+bool GlesRenderer::Collect(const MeshRenderer& r, bool blended, bool glow, bool coarse,
+                           const ViewFrustum* view) {
     const MeshFilter* filter = r.filter();
-    if (!filter || !filter->mesh) return;
+    if (!filter || !filter->mesh) return false;
+    const Transform& t = r.transform();
+    const Vec3 s = t.lossyScale();
+    if (view) {
+        // What lies wholly outside the view costs the vertex stage nothing.
+        const Bounds& b = filter->mesh->bounds;
+        const Vec3 centre = t.TransformPoint(b.center);
+        const float reach = glm::length(b.extents() * glm::abs(s));
+        if (view->Outside(centre, reach)) return false;
+    }
     const GlesMeshCache::Entry* e =
         meshes_.Get(coarse && filter->mesh->coarse ? filter->mesh->coarse : filter->mesh);
-    if (!e) return;
+    if (!e) return false;
     const bool unlit = glow || (!r.material.empty() && r.material == "Unlit");
     // Few meshes and materials: a short walk finds the batch.
     Batch* batch = nullptr;
@@ -111,9 +140,7 @@ void GlesRenderer::Collect(const MeshRenderer& r, bool blended, bool glow, bool 
         batch->instances.clear();
     }
 
-    const Transform& t = r.transform();
     const glm::mat3 rotation = glm::mat3_cast(t.rotation());
-    const Vec3 s = t.lossyScale();
     glm::mat4 model(rotation);
     model[0] *= s.x, model[1] *= s.y, model[2] *= s.z;
     model[3] = Vec4(t.position(), 1);
@@ -134,6 +161,7 @@ void GlesRenderer::Collect(const MeshRenderer& r, bool blended, bool glow, bool 
         const Vec4 emissive(r.emissive, r.rim);
         std::memcpy(in.emissive, glm::value_ptr(emissive), sizeof in.emissive);
     }
+    return true;
 }
 
 void GlesRenderer::DrawBatch(const Batch& b) {
@@ -194,11 +222,12 @@ void GlesRenderer::DrawScene(const RenderSystem& render, Camera& camera, const Q
 
     // Gather every renderer into its batch, then upload all instances at once.
     const bool glows = q.glowDivisor > 0;
+    const ViewFrustum view(viewProjection);
     batchesUsed_ = 0;
     for (const MeshRenderer* r : render.renderers()) {
         if (!Drawable(*r) || r->color.w <= 0) continue;
-        Collect(*r, r->color.w < 1, false, q.coarseMeshes);
-        if (glows && r->glow > 0) Collect(*r, false, true, q.coarseMeshes);
+        if (Collect(*r, r->color.w < 1, false, q.coarseMeshes, &view) && glows && r->glow > 0)
+            Collect(*r, false, true, q.coarseMeshes, nullptr);
     }
     order_.clear();
     glowOrder_.clear();

@@ -42,6 +42,7 @@ class MeshRenderer;
 class RenderSystem;
 class World;
 struct QualitySettings;
+struct ViewFrustum;
 
 class GlesRenderer {
   public:
@@ -102,7 +103,10 @@ class GlesRenderer {
     };
     void DrawScene(const RenderSystem& render, Camera& camera, const QualitySettings& q);
     void DrawGlow(Camera& camera, const QualitySettings& q, int sceneW, int sceneH);
-    void Collect(const MeshRenderer& renderer, bool blended, bool glow, bool coarse);
+    // Adds the renderer to its batch; false when it is not drawn (no mesh, or `view` given
+    // and the mesh wholly outside it).
+    bool Collect(const MeshRenderer& renderer, bool blended, bool glow, bool coarse,
+                 const ViewFrustum* view);
     void DrawBatch(const Batch& batch);
     void CheckErrors();
 

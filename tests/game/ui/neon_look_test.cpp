@@ -89,7 +89,7 @@ TEST_F(NeonLook, TheTowersLightFollowsItsHitPointsAndFlashesWhenHitWhileItsShape
     EXPECT_NEAR(light.shownHealth(), 0.3f, 0.02f);
     EXPECT_GT(light.shownFlash(), 0.8f);
     EXPECT_GT(TowerLook().glow, wholeGlow * 1.5f) << "the flash";
-    EXPECT_GT(TowerLook().emissive.x, whole.x + 0.3f);
+    EXPECT_GT(TowerLook().emissive.x, whole.x + 0.3f) << "red and the flash";
 
     StepSeconds(0.5);
     EXPECT_EQ(light.shownFlash(), 0);
