@@ -27,8 +27,11 @@ void TowerLight::Update() {
     const TheTower* tower = TheTower::Instance;
     if (!tower) return;
     const double now = world().time().time;
-    // A drop of the hit points is a hit (the director resets them upwards at the start).
-    if (tower->Hitpoint < lastHitpoint_ - 1e-6f) flashedAt_ = now;
+    // A drop of the hit points is a hit (the director resets them upwards at the start). Under
+    // a stream of hits the flash blinks rather than staying lit, so the light still tells the
+    // hit points.
+    if (tower->Hitpoint < lastHitpoint_ - 1e-6f && now - flashedAt_ >= 2.0 * flashSeconds)
+        flashedAt_ = now;
     lastHitpoint_ = tower->Hitpoint;
     const float full = TheTower::StatsSlot ? TheTower::StatsSlot->FullHitpoints() : 0;
     health_ = full > 0 ? std::clamp(tower->Hitpoint / full, 0.0f, 1.0f) : 1.0f;
@@ -47,7 +50,7 @@ void TowerLight::Update() {
     }
     if (shell) {
         shell->emissive = light * 0.5f;
-        shell->glow = strength;
+        shell->glow = strength * 0.5f;
     }
 }
 

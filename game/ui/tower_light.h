@@ -16,7 +16,7 @@ class TowerLight : public engine::Component {
     engine::Vec3 whole{0.02f, 0.14f, 0.28f};      // emissive at full hit points
     engine::Vec3 low{0.55f, 0.04f, 0.0f};         // and at none
     engine::Vec3 lowColour{0.75f, 0.12f, 0.08f};  // the surface's colour at none
-    engine::Vec3 flash{0.5f, 0.4f, 0.3f};         // added at the moment of a hit, fading out
+    engine::Vec3 flash{0.4f, 0.3f, 0.25f};        // added at the moment of a hit, fading out
     float flashSeconds = 0.3f;                    // engine time
     float glow = 1.0f;                            // the tower's glow strength, doubled by a flash
     engine::MeshRenderer* shell = nullptr;        // the translucent shell: glows in the same light

@@ -29,7 +29,7 @@ class GlesParticles {
 
     // Draws the quads of the last Draw again (for the glow pass; the caller sets blending).
     // False when there were none.
-    bool Redraw(const glm::mat4& viewProjection);
+    bool Redraw(const glm::mat4& viewProjection, float alpha);
 
     size_t lastCount() const { return count_; }
 
@@ -41,7 +41,7 @@ class GlesParticles {
     };
 
     GLuint program_ = 0;
-    GLint viewProjection_ = -1;
+    GLint viewProjection_ = -1, alpha_ = -1;
     GLuint vao_ = 0, vbo_ = 0;
     size_t vboBytes_ = 0;
     QuadIndices indices_;

@@ -38,7 +38,9 @@ constexpr uint32_t kTextSymbols[] = {
     0x2265, 0x25B2, 0x25BC, 0x25C0, 0x2605, 0x2606, 0x2713, 0x2717, 0xFFFD,
 };
 
-const Vec3 kSky(0.42f, 0.44f, 0.50f);     // ambient from above
+const Vec3 kSky(0.42f, 0.44f, 0.50f);  // ambient from above
+// How much of each particle the glow pass adds: sparks glow, but a crowd's do not blind.
+constexpr float kParticleGlow = 0.4f;
 const Vec3 kGround(0.16f, 0.15f, 0.15f);  // and from below
 // With no light in the scene, the ambient alone must still show the shapes.
 const Vec3 kSkyNoLight(0.85f, 0.85f, 0.88f);
@@ -292,7 +294,7 @@ void GlesRenderer::DrawGlow(Camera& camera, const QualitySettings& q, int sceneW
         glBindVertexArray(0);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (particles_.Redraw(viewProjection)) ++drawCalls_;
+    if (particles_.Redraw(viewProjection, kParticleGlow)) ++drawCalls_;
     drawCalls_ += glow_.Blur(q.glowBlurs);
     glDepthMask(GL_TRUE);
 }

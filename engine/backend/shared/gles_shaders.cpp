@@ -83,12 +83,13 @@ const char* const kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uAlpha;  // 1 in the scene; less in the glow pass, so a crowd's sparks do not blind
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     float a = 1.0 - smoothstep(0.2, 1.0, r);
     if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    fragColor = vec4(vColor.rgb, vColor.a * a * uAlpha);
 }
 )";
 
