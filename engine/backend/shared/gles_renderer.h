@@ -11,6 +11,8 @@
 //             batches draw in the order their first renderer comes.
 //             Each instance adds its renderer's emissive colour and, at the levels with rim
 //             light, a rim (MeshRenderer::rim); the low levels draw a mesh's coarse copy.
+//             A mesh wholly outside the view is not submitted: a crowd's vertex work (the
+//             dearest part of a frame on a software rasteriser) follows what is seen.
 //   particles camera-facing soft round quads, blended, after the meshes
 //   glow      from "Good" up: renderers with glow > 0 and the particles are drawn again into a
 //             small target, blurred and added over the scene (see gles_glow.h)

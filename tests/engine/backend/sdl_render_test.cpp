@@ -549,5 +549,19 @@ TEST_F(SdlRender, CoarseCopiesDrawAtTheLevelsThatAskForThem) {
     }
 }
 
+// What lies wholly outside the view is not submitted; what reaches into it is.
+TEST_F(SdlRender, MeshesOutsideTheViewAreNotSubmitted) {
+    AddCamera();
+    AddBox({1, 0, 0, 1});                                        // in front
+    AddBox({0, 1, 0, 1}).transform.localPosition = {0, 0, -20};  // behind the camera
+    AddBox({0, 0, 1, 1}).transform.localPosition = {30, 0, 0};   // far to the side
+    // Its centre is off the screen's right edge (about 5.1 units out), one side is on it.
+    AddBox({1, 0, 0, 1}).transform.localPosition = {5.6f, 0, 0};
+    const Frame f = Render();
+    EXPECT_EQ(platform_.renderer()->lastInstances(), 2u);
+    EXPECT_TRUE(Reddish(f.At(160, 90)));
+    EXPECT_TRUE(Reddish(f.At(kWidth - 2, 90)));
+}
+
 }  // namespace
 }  // namespace enginetest
