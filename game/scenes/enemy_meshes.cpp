@@ -29,8 +29,8 @@ struct Solids {
 const Solids& Parts(bool coarse) {
     static const Solids fine{engine::MakeSphere(0.5f, 14, 9), engine::MakeBox(Vec3(1)),
                              engine::MakeCylinder(0.5f, 1, 14), engine::MakeCone(0.5f, 1, 12)};
-    static const Solids rough{engine::MakeSphere(0.5f, 6, 4), engine::MakeBox(Vec3(1)),
-                              engine::MakeCylinder(0.5f, 1, 6), engine::MakeCone(0.5f, 1, 5)};
+    static const Solids rough{engine::MakeSphere(0.5f, 6, 3), engine::MakeBox(Vec3(1)),
+                              engine::MakeCylinder(0.5f, 1, 5), engine::MakeCone(0.5f, 1, 4)};
     return coarse ? rough : fine;
 }
 bool gCoarse = false;  // which set the builders below read; set only while building
@@ -133,12 +133,19 @@ void Rootkit(Mesh& m) {
 // A keyboard on legs: a slab with rows of keys.
 void Keylogger(Mesh& m) {
     engine::AppendMesh(m, Box(), At({0, -0.1f, 0}, {1.0f, 0.16f, 0.6f}, 0, -12));
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 3; ++row) {
+        if (gCoarse) {  // a bar per row of keys
+            engine::AppendMesh(m, Box(),
+                               At({0, 0.0f + 0.04f * float(row), 0.18f - 0.17f * float(row)},
+                                  {0.85f, 0.08f, 0.13f}, 0, -12));
+            continue;
+        }
         for (int col = 0; col < 5; ++col)
             engine::AppendMesh(m, Box(),
                                At({-0.36f + 0.18f * float(col), 0.0f + 0.04f * float(row),
                                    0.18f - 0.17f * float(row)},
                                   {0.13f, 0.08f, 0.13f}, 0, -12));
+    }
     for (float x : {-0.38f, 0.38f})
         for (float z : {-0.2f, 0.2f})
             engine::AppendMesh(m, Box(), At({x, -0.35f, z}, {0.07f, 0.3f, 0.07f}));
