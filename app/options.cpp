@@ -157,6 +157,19 @@ const OptionSpec kOptions[] = {
          want = "a number from 1 to 4";
          return ParseNumber<float>(v, o.shotScale, 1.0f, 4.0f);
      }},
+    {"--quality", "Q", kScreenshot,
+     "Fastest, Fast, Simple, Good, Beautiful or Fantastic (default Good)",
+     [](Options& o, const std::string& v, std::string& want) {
+         want = "Fastest, Fast, Simple, Good, Beautiful or Fantastic";
+         constexpr const char* kNames[] = {"Fastest", "Fast",      "Simple",
+                                           "Good",    "Beautiful", "Fantastic"};
+         for (int i = 0; i < 6; ++i)
+             if (v == kNames[i]) {
+                 o.shotQuality = i;
+                 return true;
+             }
+         return false;
+     }},
     {"--steps", "N", kScreenshot, "steps to play before the picture (default 120)",
      [](Options& o, const std::string& v, std::string& want) {
          want = "0 to 1000000";

@@ -37,6 +37,7 @@ struct Options {
     int shotHeight = 720;
     float shotScale = 1;  // --scale: screen pixels per logical pixel; --size is logical
     int shotSteps = 120;
+    int shotQuality = 3;  // Good, the level a new player starts at
     // --simulate
     int missions = 1;
     std::string difficulty = "Easy";

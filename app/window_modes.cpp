@@ -105,6 +105,7 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
         std::fprintf(stderr, "firewall-defence: --size times --scale is over 8192 pixels\n");
         return 2;
     }
+    offscreen.quality = options.shotQuality;
     std::string error;
     if (!platform.Open(offscreen, &error)) {
         std::fprintf(stderr, "firewall-defence: cannot render offscreen (%s)\n", error.c_str());
@@ -129,6 +130,7 @@ int TakeScreenshot(const Options& options, const std::string& dataDir) {
                     engine.Step();
                 if (TheTower::Instance && options.startWave >= 0)
                     TheTower::Instance->StartingLevel = options.startWave;
+                engine.world().SetQualityLevel(options.shotQuality);
                 engine.LoadScene(scene);
                 engine.RunSteps(options.shotSteps);
                 engine.PrepareFrame();

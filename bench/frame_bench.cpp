@@ -1,7 +1,9 @@
-// Frame time of the window backend on SDL's offscreen driver: a mission at 1280 x 720 with
-// 50 and 1,000 enemies, one step and one drawn frame per iteration (glFinish waits for the
-// GPU, so the time is the whole frame). Counters: the CPU time of submitting the frame
-// (Render without waiting) and the draw calls; these must not grow with the enemies.
+// Frame time of the window backend on SDL's offscreen driver, one step and one drawn frame per
+// iteration (glFinish waits for the GPU, so the time is the whole frame):
+//   BM_MissionFrame/N        a mission at 1280 x 720, quality Fastest, with N enemies
+//   BM_QualityFrame/L/N      at 1920 x 1080, quality level L (0 Fastest .. 5 Fantastic)
+// Counters: the CPU time of submitting the frame (Render without waiting), the draw calls
+// (which must not grow with the enemies) and what was drawn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,21 +21,23 @@
 namespace {
 
 #ifdef FD_HAVE_SDL_BACKEND
-void BM_MissionFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, int width, int height, int level, int enemies) {
     engine::SdlPlatform platform;
     engine::SdlPlatformOptions o;
     o.offscreen = true;
     o.audio = false;
-    o.width = 1280;
-    o.height = 720;
+    o.width = width;
+    o.height = height;
+    o.quality = level;
     std::string error;
     if (!platform.Open(o, &error)) {
         state.SkipWithError(("no offscreen context: " + error).c_str());
         return;
     }
     {
-        benchfield::Mission mission(platform, int(state.range(0)));
+        benchfield::Mission mission(platform, enemies);
         engine::Engine& engine = mission.engine();
+        engine.world().SetQualityLevel(level);
         using Clock = std::chrono::steady_clock;
         double submit = 0;
         long long frames = 0;
@@ -57,9 +61,20 @@ void BM_MissionFrame(benchmark::State& state) {
         const double n = double(frames ? frames : 1);
         state.counters["submit_ms"] = 1e3 * submit / n;
         state.counters["draw_calls"] = double(platform.renderer()->lastDrawCalls());
-        state.counters["enemies"] = double(state.range(0));
+        state.counters["enemies"] = double(enemies);
+        state.counters["particles"] = double(platform.renderer()->lastParticles());
+        state.counters["ui_quads"] = double(platform.renderer()->lastUiQuads());
+        state.counters["instances"] = double(platform.renderer()->lastInstances());
     }
     platform.Close();
+}
+
+void BM_MissionFrame(benchmark::State& state) {
+    RunFrames(state, 1280, 720, 0, int(state.range(0)));
+}
+
+void BM_QualityFrame(benchmark::State& state) {
+    RunFrames(state, 1920, 1080, int(state.range(0)), int(state.range(1)));
 }
 
 double Min(const std::vector<double>& v) {
@@ -72,6 +87,14 @@ BENCHMARK(BM_MissionFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->DisplayAggregatesOnly(true);
+
+BENCHMARK(BM_QualityFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {50, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
     ->ComputeStatistics("min", Min)
     ->DisplayAggregatesOnly(true);
 #endif

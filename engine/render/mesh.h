@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,6 +26,9 @@ struct Mesh {
     std::vector<uint32_t> triangles;  // three vertex indices per triangle
     std::vector<Vec3> normals;        // one per vertex once recalculated
     Bounds bounds;
+    // A lighter copy (fewer triangles) that the low quality levels draw instead, so a crowd
+    // of a thousand costs them little; none: this mesh at every level.
+    std::shared_ptr<Mesh> coarse;
 
     size_t triangleCount() const { return triangles.size() / 3; }
 

@@ -31,6 +31,13 @@ class MeshRenderer : public Component {
 
     Vec4 color{1, 1, 1, 1};  // material colour, linear RGBA
     std::string material;    // shader/material name the backend understands; empty: lit colour
+    // Light of its own, added after the shading: a state shown in light, a hit's flash.
+    Vec3 emissive{0, 0, 0};
+    // Bright edges where a lit surface turns away from the camera, so the outline reads
+    // against a dark ground (0: none; drawn at the levels that have rim light).
+    float rim = 0;
+    // Strength in the glow (bloom) pass of the levels that have one (0: does not glow).
+    float glow = 0;
 
     // The MeshFilter on the same object, found once (components live as long as their object).
     const MeshFilter* filter() const {

@@ -48,6 +48,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Simulate(float dt, Random& random) {
     const size_t cap = size_t(capacity());
+    const float scale = ParticleScaleForLevel(world().qualityLevel());
     // Grows only when the settings or the quality change, never per step.
     if (particles_.capacity() < cap) particles_.reserve(cap);
     if (particles_.size() > cap) particles_.resize(cap);
@@ -69,7 +70,9 @@ void ParticleSystem::Simulate(float dt, Random& random) {
     if (emitting_) {
         if (burstDue_) {
             burstDue_ = false;
-            Emit(settings.burst, random);
+            // A burst keeps at least one particle at every level.
+            const long burst = std::lround(float(settings.burst) * scale);
+            Emit(settings.burst > 0 ? int(std::max(burst, 1L)) : 0, random);
         }
         const bool endless = settings.duration <= 0;
         float emitTime = dt;
@@ -84,7 +87,7 @@ void ParticleSystem::Simulate(float dt, Random& random) {
                 emitting_ = false;
             }
         }
-        emitCarry_ += std::max(0.0f, settings.rate) * emitTime;
+        emitCarry_ += std::max(0.0f, settings.rate) * scale * emitTime;
         const float whole = std::floor(emitCarry_);
         emitCarry_ -= whole;
         Emit(int(std::min(whole, 1e6f)), random);

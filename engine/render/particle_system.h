@@ -11,9 +11,10 @@ namespace engine {
 
 class Random;
 
-// Share of each system's buffer that a quality level (0-5, outside clamped) allows.
+// Share of each system's particles (buffer, burst and rate) that a quality level (0-5,
+// outside clamped) draws.
 constexpr float ParticleScaleForLevel(int level) {
-    constexpr float kScales[6] = {0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f};
+    constexpr float kScales[6] = {0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f};
     return kScales[level < 0 ? 0 : (level > 5 ? 5 : level)];
 }
 
@@ -28,7 +29,7 @@ struct EmitterSettings {
     float duration = 1;         // seconds of one cycle; 0 or less: emits until stopped
     bool loop = false;
     bool playOnAwake = true;
-    int maxParticles = 100;  // before the quality level's scale
+    int maxParticles = 100;  // before the quality level's scale (which also scales burst, rate)
     float shapeRadius = 0;   // particles start within this distance of the emitter
     float gravity = 0;       // downward acceleration, units per second squared
 };

@@ -22,21 +22,29 @@ mat4 At(Vec3 p, Vec3 scale = Vec3(1), float yawDeg = 0, float pitchDeg = 0, floa
     return glm::scale(m, scale);
 }
 
+// The solids an enemy is made of; the coarse set has a third of the triangles or fewer.
+struct Solids {
+    std::shared_ptr<Mesh> sphere, box, cylinder, cone;
+};
+const Solids& Parts(bool coarse) {
+    static const Solids fine{engine::MakeSphere(0.5f, 14, 9), engine::MakeBox(Vec3(1)),
+                             engine::MakeCylinder(0.5f, 1, 14), engine::MakeCone(0.5f, 1, 12)};
+    static const Solids rough{engine::MakeSphere(0.5f, 6, 3), engine::MakeBox(Vec3(1)),
+                              engine::MakeCylinder(0.5f, 1, 5), engine::MakeCone(0.5f, 1, 4)};
+    return coarse ? rough : fine;
+}
+bool gCoarse = false;  // which set the builders below read; set only while building
 const Mesh& Sphere() {
-    static const auto m = engine::MakeSphere(0.5f, 14, 9);
-    return *m;
+    return *Parts(gCoarse).sphere;
 }
 const Mesh& Box() {
-    static const auto m = engine::MakeBox(Vec3(1));
-    return *m;
+    return *Parts(gCoarse).box;
 }
 const Mesh& Cylinder() {
-    static const auto m = engine::MakeCylinder(0.5f, 1, 14);
-    return *m;
+    return *Parts(gCoarse).cylinder;
 }
 const Mesh& Cone() {
-    static const auto m = engine::MakeCone(0.5f, 1, 12);
-    return *m;
+    return *Parts(gCoarse).cone;
 }
 
 // A segmented worm: a head and three shrinking segments trailing behind.
@@ -125,18 +133,26 @@ void Rootkit(Mesh& m) {
 // A keyboard on legs: a slab with rows of keys.
 void Keylogger(Mesh& m) {
     engine::AppendMesh(m, Box(), At({0, -0.1f, 0}, {1.0f, 0.16f, 0.6f}, 0, -12));
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 3; ++row) {
+        if (gCoarse) {  // a bar per row of keys
+            engine::AppendMesh(m, Box(),
+                               At({0, 0.0f + 0.04f * float(row), 0.18f - 0.17f * float(row)},
+                                  {0.85f, 0.08f, 0.13f}, 0, -12));
+            continue;
+        }
         for (int col = 0; col < 5; ++col)
             engine::AppendMesh(m, Box(),
                                At({-0.36f + 0.18f * float(col), 0.0f + 0.04f * float(row),
                                    0.18f - 0.17f * float(row)},
                                   {0.13f, 0.08f, 0.13f}, 0, -12));
+    }
     for (float x : {-0.38f, 0.38f})
         for (float z : {-0.2f, 0.2f})
             engine::AppendMesh(m, Box(), At({x, -0.35f, z}, {0.07f, 0.3f, 0.07f}));
 }
 
-std::shared_ptr<Mesh> Build(EnemyType type) {
+std::shared_ptr<Mesh> Build(EnemyType type, bool coarse) {
+    gCoarse = coarse;
     auto m = std::make_shared<Mesh>();
     switch (type) {
         case EnemyType::Worm:
@@ -166,6 +182,7 @@ std::shared_ptr<Mesh> Build(EnemyType type) {
     }
     if (m->vertices.empty()) engine::AppendMesh(*m, Sphere(), mat4(1));
     m->RecalculateBounds();
+    gCoarse = false;
     return m;
 }
 }  // namespace
@@ -173,7 +190,11 @@ std::shared_ptr<Mesh> Build(EnemyType type) {
 std::shared_ptr<engine::Mesh> EnemyMesh(EnemyType type) {
     static std::array<std::shared_ptr<Mesh>, 8> meshes{};
     const size_t i = size_t(type) < meshes.size() ? size_t(type) : 0;
-    if (!meshes[i]) meshes[i] = Build(EnemyType(int(i)));
+    if (!meshes[i]) {
+        meshes[i] = Build(EnemyType(int(i)), false);
+        // The same shape with fewer facets, which the low quality levels draw for a crowd.
+        meshes[i]->coarse = Build(EnemyType(int(i)), true);
+    }
     return meshes[i];
 }
 

@@ -10,7 +10,9 @@
 #include "engine/ui/ui.h"
 #include "game/mission/enemy.h"
 #include "game/scenes/enemy_meshes.h"
+#include "game/ui/hit_sparks.h"
 #include "game/ui/mission_looks.h"
+#include "game/ui/tower_light.h"
 
 namespace scenes::looks {
 
@@ -47,7 +49,8 @@ void Ground(engine::GameObject& o) {
         grid.transform.localPosition = {0, major ? 0.012f : 0.01f, 0};
         grid.AddComponent<engine::MeshFilter>(GridMesh(major));
         grid.AddComponent<engine::MeshRenderer>(major ? v::kGridMajorColour : v::kGridColour,
-                                                "Unlit");
+                                                "Unlit")
+            .glow = major ? v::kGridMajorGlow : 0.0f;
     }
 }
 
@@ -62,7 +65,7 @@ void SpawnPad(engine::GameObject& o) {
     edge.transform.localRotation = engine::EulerDegrees(0, 45, 0);
     edge.transform.localScale = engine::Vec3(1.41421356f, 1, 1.41421356f);
     edge.AddComponent<engine::MeshFilter>(mark);
-    edge.AddComponent<engine::MeshRenderer>(v::kPadMarkColour, "Unlit");
+    edge.AddComponent<engine::MeshRenderer>(v::kPadMarkColour, "Unlit").glow = v::kPadMarkGlow;
 }
 
 void RangeAndTower(engine::World& world) {
@@ -70,16 +73,20 @@ void RangeAndTower(engine::World& world) {
     engine::GameObject& range = world.CreateObject("RangeRing");
     range.transform.localPosition = {0, 0.02f, 0};
     range.AddComponent<engine::MeshFilter>(ring);
-    range.AddComponent<engine::MeshRenderer>(v::kRangeRingColour, "Unlit");
+    range.AddComponent<engine::MeshRenderer>(v::kRangeRingColour, "Unlit").glow = v::kRangeRingGlow;
     range.AddComponent<RangeRing>();
 
     static const MeshPtr shell = engine::MakeCylinder(0.5f, 1, 24);
     engine::GameObject& glow = world.CreateObject("TowerGlow");
     glow.AddComponent<engine::MeshFilter>(shell);
-    glow.AddComponent<engine::MeshRenderer>(v::kTowerGlow, "Unlit");
+    engine::MeshRenderer& shellLook =
+        glow.AddComponent<engine::MeshRenderer>(v::kTowerGlow, "Unlit");
     TowerGlow& g = glow.AddComponent<TowerGlow>();
     g.glow = v::kTowerGlow;
     g.flash = v::kTowerFlash;
+    TowerLight& light = glow.AddComponent<TowerLight>();
+    light.shell = &shellLook;
+    light.glow = v::kTowerGlowStrength;
 
     WallCrowd& crowd = world.CreateObject("WallCrowd").AddComponent<WallCrowd>();
     crowd.spacing = v::kWallSpacing;
@@ -107,6 +114,7 @@ void RangeAndTower(engine::World& world) {
 void EnemyBody(engine::GameObject& body, const v::EnemyTemplate& t) {
     body.transform.localScale = engine::Vec3(t.size);
     AddMesh(body, EnemyMesh(t.type), t.colour);
+    body.GetComponent<engine::MeshRenderer>()->rim = v::kEnemyRim;
 }
 
 void EnemyPortal(engine::GameObject& portal) {
@@ -128,6 +136,17 @@ void Projectile(engine::GameObject& o, const v::ProjectileTemplate& t) {
     static const MeshPtr upgraded = engine::MakeSphere(v::kProjectileUpgraded.radius, 12, 8);
     const MeshPtr& mesh = t.prefab == v::kProjectileUpgraded.prefab ? upgraded : normal;
     AddMesh(o, mesh, t.colour);
+    o.GetComponent<engine::MeshRenderer>()->glow = v::kShotGlow;
+    engine::EmitterSettings trail;
+    trail.rate = v::kTrailRate;
+    trail.lifetime = v::kTrailLifetime;
+    trail.startSpeed = 0.3f;
+    trail.startSize = v::kTrailSize;
+    trail.startColor = t.colour;
+    trail.endColor = engine::Vec4(engine::Vec3(t.colour), 0);
+    trail.duration = 0;  // while the shot flies
+    trail.maxParticles = v::kTrailMaxParticles;
+    o.AddComponent<engine::ParticleSystem>(trail);
     engine::GameObject& glow = o.world().CreateObject("Glow", &o);
     glow.transform.localScale = engine::Vec3(v::kShotGlowScale);
     glow.AddComponent<engine::MeshFilter>(mesh);
@@ -153,6 +172,22 @@ void EnemyExtras(engine::GameObject& enemy, engine::GameObject& body, const v::E
     image("Back", v::kHealthBarBack);
     engine::Image& fill = image("Fill", v::kHealthBarFill);
     bar.SetActive(false);
+    engine::GameObject& sparks = w.CreateObject("Sparks", &enemy);
+    sparks.transform.localPosition = {0, t.size * 0.5f, 0};
+    engine::EmitterSettings s;
+    s.rate = 0;
+    s.burst = v::kSparkBurst;
+    s.lifetime = v::kSparkLifetime;
+    s.startSpeed = v::kSparkSpeed;
+    s.startSize = v::kSparkSize;
+    s.startColor = v::kSparkStart;
+    s.endColor = v::kSparkEnd;
+    s.duration = v::kSparkLifetime;
+    s.maxParticles = v::kSparkBurst;
+    s.playOnAwake = false;
+    HitSparks& hits = enemy.AddComponent<HitSparks>();
+    hits.enemy = enemy.GetComponent<Enemy>();
+    hits.sparks = &sparks.AddComponent<engine::ParticleSystem>(s);
     EnemyLook& look = enemy.AddComponent<EnemyLook>();
     look.enemy = enemy.GetComponent<Enemy>();
     look.body = &body;

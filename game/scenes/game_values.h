@@ -109,6 +109,25 @@ inline const engine::Vec4 kTowerFlash{1, 0.3f, 0.2f, 0.65f};
 // The glow round each shot.
 inline constexpr float kShotGlowScale = 2.4f;
 inline constexpr float kShotGlowAlpha = 0.3f;
+// Neon: how strongly each bright thing glows at the levels with glow, and the enemies' rim.
+inline constexpr float kRangeRingGlow = 0.8f;
+inline constexpr float kGridMajorGlow = 0.5f;
+inline constexpr float kPadMarkGlow = 0.7f;
+inline constexpr float kShotGlow = 1.6f;
+inline constexpr float kTowerGlowStrength = 0.35f;
+inline constexpr float kEnemyRim = 1.1f;
+// A shot's trail of sparks while it flies.
+inline constexpr float kTrailRate = 40;
+inline constexpr float kTrailLifetime = 0.22f;
+inline constexpr float kTrailSize = 0.16f;
+inline constexpr int kTrailMaxParticles = 10;
+// The sparks where a shot lands on an enemy that lives on.
+inline constexpr int kSparkBurst = 8;
+inline constexpr float kSparkLifetime = 0.3f;
+inline constexpr float kSparkSpeed = 2.2f;
+inline constexpr float kSparkSize = 0.12f;
+inline const engine::Vec4 kSparkStart{0.7f, 0.95f, 1, 1};
+inline const engine::Vec4 kSparkEnd{0.2f, 0.5f, 1, 0};
 // The tower's fall: a big burst on engine time behind the recap.
 inline constexpr int kFallBurst = 160;
 inline constexpr float kFallLifetime = 1.6f;

@@ -36,7 +36,15 @@ GameObject& Part(World& world, GameObject* parent, std::string name,
     o.transform.localPosition = position;
     o.transform.localRotation = rotation;
     o.AddComponent<engine::MeshFilter>(mesh);
-    o.AddComponent<engine::MeshRenderer>(colour);
+    // The stations' parts (under a station) get a rim; a rim on the ground and the walls would
+    // light them all at the grazing angle.
+    o.AddComponent<engine::MeshRenderer>(colour).rim = parent ? v::kHubRim : 0.0f;
+    return o;
+}
+
+// A part in neon: it glows at the levels with glow.
+GameObject& Neon(GameObject& o) {
+    o.GetComponent<engine::MeshRenderer>()->glow = v::kHubGlow;
     return o;
 }
 
@@ -111,8 +119,8 @@ void BuildGrounds(World& world) {
         const Vec3 to(s->position.x, 0, s->position.z);
         const float length = glm::length(to) - v::kPlazaRadius;
         const Vec3 mid = glm::normalize(to) * (v::kPlazaRadius + length / 2);
-        Part(world, nullptr, "Cable", engine::MakeBox({0.18f, 0.04f, length}), v::kCableColour,
-             {mid.x, 0.02f, mid.z}, engine::LookRotation(to));
+        Neon(Part(world, nullptr, "Cable", engine::MakeBox({0.18f, 0.04f, length}), v::kCableColour,
+                  {mid.x, 0.02f, mid.z}, engine::LookRotation(to)));
         if (!render) continue;
         const std::string path = "Cable" + std::string(s->name);
         const Vec3 from = glm::normalize(to) * v::kPlazaRadius + Vec3(0, 0.15f, 0);
@@ -150,7 +158,7 @@ void BuildGrounds(World& world) {
         if (q.z < -v::kWallRadius * 0.8f) continue;
         Part(world, nullptr, "Pylon", pylon, v::kWallColour, {q.x, 1.5f, q.z});
         lamps.lights.push_back(
-            &Part(world, nullptr, "Lamp", lamp, v::kPylonLight, {q.x, 3.2f, q.z}));
+            &Neon(Part(world, nullptr, "Lamp", lamp, v::kPylonLight, {q.x, 3.2f, q.z})));
     }
 }
 
@@ -182,6 +190,7 @@ using engine::GameObject;
 using engine::Vec4;
 using engine::World;
 using scenes::Dim;
+using scenes::Neon;
 using scenes::Part;
 
 void MissionTerminalLook(World& w, GameObject& o, const Station& s) {
@@ -189,8 +198,8 @@ void MissionTerminalLook(World& w, GameObject& o, const Station& s) {
     Part(w, &o, "Desk", engine::MakeBox({2.4f, 1.1f, 1.3f}), s.colour, {0, g + 0.55f, 0});
     Part(w, &o, "Keyboard", engine::MakeBox({1.8f, 0.06f, 0.5f}), Dim(s.accent, 0.6f),
          {0, g + 1.13f, -0.3f});
-    Part(w, &o, "Screen", engine::MakeBox({2.4f, 1.3f, 0.12f}), s.accent, {0, g + 1.85f, 0.35f},
-         engine::EulerDegrees(-15, 0, 0));
+    Neon(Part(w, &o, "Screen", engine::MakeBox({2.4f, 1.3f, 0.12f}), s.accent,
+              {0, g + 1.85f, 0.35f}, engine::EulerDegrees(-15, 0, 0)));
     Part(w, &o, "Frame", engine::MakeBox({2.6f, 1.45f, 0.1f}), Dim(s.colour, 0.7f),
          {0, g + 1.85f, 0.45f}, engine::EulerDegrees(-15, 0, 0));
 }
@@ -198,8 +207,8 @@ void MissionTerminalLook(World& w, GameObject& o, const Station& s) {
 void TowerConsoleLook(World& w, GameObject& o, const Station& s) {
     const float g = -s.size.y / 2;
     Part(w, &o, "Pillar", engine::MakeCylinder(0.6f, 2.0f, 20), s.colour, {0, g + 1.0f, 0});
-    Part(w, &o, "Ring", engine::MakeCylinder(0.95f, 0.12f, 28), s.accent, {0, g + 1.6f, 0});
-    Part(w, &o, "Core", engine::MakeSphere(0.45f, 18, 12), s.accent, {0, g + 2.35f, 0});
+    Neon(Part(w, &o, "Ring", engine::MakeCylinder(0.95f, 0.12f, 28), s.accent, {0, g + 1.6f, 0}));
+    Neon(Part(w, &o, "Core", engine::MakeSphere(0.45f, 18, 12), s.accent, {0, g + 2.35f, 0}));
     Part(w, &o, "Base", engine::MakeCylinder(1.05f, 0.2f, 28), Dim(s.colour, 0.7f),
          {0, g + 0.1f, 0});
 }
@@ -209,9 +218,9 @@ void LootVaultLook(World& w, GameObject& o, const Station& s) {
     Part(w, &o, "Body", engine::MakeBox({3.0f, 2.8f, 3.0f}), s.colour, {0, g + 1.4f, 0});
     Part(w, &o, "Door", engine::MakeCylinder(0.95f, 0.15f, 32), Dim(s.accent, 0.8f),
          {0, g + 1.4f, -1.55f}, engine::EulerDegrees(90, 0, 0));
-    Part(w, &o, "Wheel", engine::MakeCylinder(0.3f, 0.2f, 16), s.accent, {0, g + 1.4f, -1.66f},
-         engine::EulerDegrees(90, 0, 0));
-    Part(w, &o, "Trim", engine::MakeBox({3.1f, 0.15f, 3.1f}), s.accent, {0, g + 2.75f, 0});
+    Neon(Part(w, &o, "Wheel", engine::MakeCylinder(0.3f, 0.2f, 16), s.accent, {0, g + 1.4f, -1.66f},
+              engine::EulerDegrees(90, 0, 0)));
+    Neon(Part(w, &o, "Trim", engine::MakeBox({3.1f, 0.15f, 3.1f}), s.accent, {0, g + 2.75f, 0}));
 }
 
 void ResearchLabLook(World& w, GameObject& o, const Station& s) {
@@ -219,16 +228,17 @@ void ResearchLabLook(World& w, GameObject& o, const Station& s) {
     Part(w, &o, "Base", engine::MakeCylinder(1.6f, 1.2f, 28), s.colour, {0, g + 0.6f, 0});
     Part(w, &o, "Dome", engine::MakeSphere(1.45f, 24, 14), Dim(s.accent, 0.75f), {0, g + 1.25f, 0});
     Part(w, &o, "Antenna", engine::MakeCylinder(0.06f, 1.0f, 8), s.colour, {0, g + 3.0f, 0});
-    Part(w, &o, "Beacon", engine::MakeSphere(0.14f, 10, 6), s.accent, {0, g + 3.5f, 0});
+    Neon(Part(w, &o, "Beacon", engine::MakeSphere(0.14f, 10, 6), s.accent, {0, g + 3.5f, 0}));
 }
 
 void AbilityBayLook(World& w, GameObject& o, const Station& s) {
     const float g = -s.size.y / 2;
     Part(w, &o, "Pad", engine::MakeBox({4.0f, 0.3f, 2.8f}), s.colour, {0, g + 0.15f, 0});
-    Part(w, &o, "Stripe", engine::MakeBox({3.2f, 0.02f, 0.2f}), s.accent, {0, g + 0.31f, -0.8f});
+    Neon(Part(w, &o, "Stripe", engine::MakeBox({3.2f, 0.02f, 0.2f}), s.accent,
+              {0, g + 0.31f, -0.8f}));
     Part(w, &o, "Launcher", engine::MakeBox({1.4f, 0.9f, 1.6f}), Dim(s.colour, 1.3f),
          {0, g + 0.75f, 0.2f});
-    Part(w, &o, "Dish", engine::MakeSphere(0.7f, 18, 10), s.accent, {0, g + 1.6f, 0.2f});
+    Neon(Part(w, &o, "Dish", engine::MakeSphere(0.7f, 18, 10), s.accent, {0, g + 1.6f, 0.2f}));
     for (float x : {-1.7f, 1.7f})
         Part(w, &o, "Pylon", engine::MakeCylinder(0.12f, 2.2f, 10), Dim(s.colour, 1.4f),
              {x, g + 1.1f, 1.1f});

@@ -18,6 +18,10 @@ class GameObject;
 
 namespace hub_values {
 
+// The neon look: every part's rim, and the glow of the cables, lamps and accents.
+inline constexpr float kHubRim = 0.6f;
+inline constexpr float kHubGlow = 0.6f;
+
 // Camera: the overview pose, and how a station's viewpoint is placed.
 inline const engine::Vec3 kOverviewPosition{0, 10.5f, -15.5f};
 inline const engine::Vec3 kOverviewLookAt{0, 0.5f, 3.5f};

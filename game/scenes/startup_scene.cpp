@@ -81,8 +81,11 @@ void BuildTowerObject(engine::World& world) {
     // Here, so the reward abilities find it in every scene.
     o.AddComponent<AdManager>().gameId = Settings::Of(world).adGameId;
 
-    o.AddComponent<engine::MeshRenderer>(
+    auto& look = o.AddComponent<engine::MeshRenderer>(
         engine::Vec4(v::kTowerColour.r, v::kTowerColour.g, v::kTowerColour.b, 1), tower.towerMat);
+    look.emissive = v::kTowerRestLight;
+    look.glow = v::kTowerRestGlow;
+    look.rim = v::kTowerRim;
 }
 
 void BuildSoundPlayer(engine::World& world) {

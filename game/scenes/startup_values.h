@@ -35,6 +35,10 @@ inline constexpr float kMusicVolume = 0.35f;
 
 // Look.
 inline const engine::Color kTowerColour = engine::Color::FromBytes(40, 170, 255);
+// The tower's own light and glow at rest (the mission's light follows its hit points).
+inline const engine::Vec3 kTowerRestLight{0.0f, 0.05f, 0.1f};
+inline constexpr float kTowerRestGlow = 0.35f;
+inline constexpr float kTowerRim = 0.3f;
 inline const engine::Color kPopUpBackdrop{0, 0, 0, 0.6f};
 inline const engine::Color kPopUpPanel = engine::Color::FromBytes(24, 32, 48);
 inline const engine::Color kPopUpTitle = engine::Color::FromBytes(255, 200, 60);

@@ -44,6 +44,9 @@ TEST(Options, EachModeTakesItsOwnOptions) {
     EXPECT_EQ(sim.seed, 2u);
     EXPECT_TRUE(sim.seedGiven);
     EXPECT_EQ(app::ParseOptions(Split("--screenshot a.png")).options.file, "a.png");
+    EXPECT_EQ(app::ParseOptions(Split("--screenshot a.png")).options.shotQuality, 3);
+    EXPECT_EQ(app::ParseOptions(Split("--screenshot a.png --quality Fastest")).options.shotQuality,
+              0);
 }
 
 TEST(Options, RefusalsNameTheArgument) {
@@ -71,6 +74,8 @@ TEST(Options, RefusalsNameTheArgument) {
         // two modes, bad values, unknown flags
         {"--simulate --tables", "--tables cannot be combined with --simulate"},
         {"--screenshot f --scene Bogus", "bad value 'Bogus' for --scene"},
+        {"--screenshot f --quality Ultra", "bad value 'Ultra' for --quality"},
+        {"--simulate --quality Good", "--quality does not apply to --simulate"},
         {"--simulate --missions 0", "bad value '0' for --missions"},
         {"--seed -1", "bad value '-1' for --seed"},
         {"--simulate --strategy clever", "bad value 'clever' for --strategy"},
@@ -95,7 +100,7 @@ TEST(Options, HelpShowsEachModeWithItsOptions) {
              "--simulate --data-dir --offline --games-service --seed --hints --missions "
              "--difficulty --start-wave --strategy --max-steps --seeds --jobs --replay",
              "--screenshot FILE --data-dir --offline --games-service --seed --hints --start-wave "
-             "--size --scale --steps --scene",
+             "--size --scale --quality --steps --scene",
              "--tables none",
              "--export-save FILE --data-dir",
              "--import-save FILE --data-dir",

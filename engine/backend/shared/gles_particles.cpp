@@ -30,6 +30,7 @@ bool GlesParticles::Init(std::string* error) {
         BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment, error);
     if (!program_) return false;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+    alpha_ = glGetUniformLocation(program_, "uAlpha");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -70,11 +71,23 @@ void GlesParticles::Draw(const RenderSystem& render, const glm::mat4& viewProjec
     if (count_ == 0) return;
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1f(alpha_, 1.0f);
     glBindVertexArray(vao_);
     StreamVertices(vbo_, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     indices_.Bind(count_);
     glDrawElements(GL_TRIANGLES, GLsizei(count_ * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+}
+
+bool GlesParticles::Redraw(const glm::mat4& viewProjection, float alpha) {
+    if (count_ == 0) return false;
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1f(alpha_, alpha);
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, GLsizei(count_ * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    return true;
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ class GlesParticles {
     // `right` and `up` are the camera's world axes.
     void Draw(const RenderSystem& render, const glm::mat4& viewProjection, Vec3 right, Vec3 up);
 
+    // Draws the quads of the last Draw again (for the glow pass; the caller sets blending).
+    // False when there were none.
+    bool Redraw(const glm::mat4& viewProjection, float alpha);
+
     size_t lastCount() const { return count_; }
 
   private:
@@ -37,7 +41,7 @@ class GlesParticles {
     };
 
     GLuint program_ = 0;
-    GLint viewProjection_ = -1;
+    GLint viewProjection_ = -1, alpha_ = -1;
     GLuint vao_ = 0, vbo_ = 0;
     size_t vboBytes_ = 0;
     QuadIndices indices_;

@@ -16,36 +16,52 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;  // rgb: light of its own; a: rim strength
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
+out vec4 vEmissive;
 void main() {
     vNormal = mat3(aModel0.xyz * aModel0.w, aModel1.xyz * aModel1.w, aModel2.xyz * aModel2.w) *
               aNormal;
     vColor = aColor;
+    vEmissive = aEmissive;
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     model[0].w = 0.0;
     model[1].w = 0.0;
     model[2].w = 0.0;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+// The rim brightens a lit surface where it turns away from the eye, towards a lighter shade
+// of its own colour: a crowd's outlines read against the dark ground.
 const char* const kMeshFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
+in vec4 vEmissive;
 uniform vec3 uToLight;     // world space, unit length
 uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uSky;         // ambient from above
 uniform vec3 uGround;      // ambient from below
+uniform vec3 uEye;         // the camera's world position
 uniform float uUnlit;
+uniform float uRim;        // 0 at the levels without rim light
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 lit = vColor.rgb * (ambient + uLightColor * max(dot(n, uToLight), 0.0));
-    fragColor = vec4(mix(lit, vColor.rgb, uUnlit), vColor.a);
+    vec3 toEye = normalize(uEye - vWorld);
+    float edge = 1.0 - clamp(abs(dot(n, toEye)), 0.0, 1.0);
+    float rim = edge * edge * vEmissive.a * uRim * (1.0 - uUnlit);
+    vec3 rimColor = mix(vColor.rgb, vec3(1.0), 0.45) * rim;
+    fragColor = vec4(mix(lit, vColor.rgb, uUnlit) + vEmissive.rgb + rimColor, vColor.a);
 }
 )";
 
@@ -67,12 +83,13 @@ const char* const kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uAlpha;  // 1 in the scene; less in the glow pass, so a crowd's sparks do not blind
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     float a = 1.0 - smoothstep(0.2, 1.0, r);
     if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    fragColor = vec4(vColor.rgb, vColor.a * a * uAlpha);
 }
 )";
 
@@ -135,6 +152,34 @@ uniform sampler2D uScene;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uScene, vUv);
+}
+)";
+
+// Nine taps of a Gaussian in five fetches (linear filtering joins neighbouring taps).
+const char* const kGlowBlurFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // one texel along the blur's axis, times the pass's reach
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uSource, vUv) * 0.2270270;
+    c += (texture(uSource, vUv + uStep * 1.3846154) + texture(uSource, vUv - uStep * 1.3846154)) *
+         0.3162162;
+    c += (texture(uSource, vUv + uStep * 3.2307692) + texture(uSource, vUv - uStep * 3.2307692)) *
+         0.0702703;
+    fragColor = c;
+}
+)";
+
+const char* const kGlowAddFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uGlow;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uGlow, vUv).rgb * uStrength, 0.0);
 }
 )";
 

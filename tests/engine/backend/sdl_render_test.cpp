@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/shared/gles_renderer.h"
+#include "engine/backend/shared/quality.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builders.h"
@@ -475,6 +476,92 @@ TEST_F(SdlRender, OverlayLineDrawsInTheTopLeftCorner) {
     const Frame cleared = Render();
     EXPECT_EQ(brightInCorner(cleared), 0);
     EXPECT_TRUE(Near(cleared.At(2, 2), kClearRgb));
+}
+
+// What glows is drawn again into a small target, blurred and added: from Good up, light
+// spreads past a glowing box's edge; below Good, and for what does not glow, it does not.
+TEST_F(SdlRender, GlowSpreadsLightPastAGlowingShapeFromGoodUp) {
+    struct Case {
+        int level;
+        float glow;
+        bool spreads;
+        Vec2 glowPixels;
+    };
+    for (const Case& c : {Case{2, 1, false, {0, 0}}, Case{3, 1, true, {80, 45}},
+                          Case{5, 1, true, {160, 90}}, Case{5, 0, false, {160, 90}}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " glow " << c.glow);
+        engine_ = std::make_unique<engine::Engine>(platform_);
+        world().SetQualityLevel(c.level);
+        AddCamera();
+        engine::GameObject& o = world().CreateObject("Lamp");
+        o.AddComponent<engine::MeshFilter>(engine::MakeBox({0.6f, 0.6f, 0.6f}));
+        o.AddComponent<engine::MeshRenderer>(Vec4(1, 1, 1, 1), "Unlit").glow = c.glow;
+        const Frame f = Render();
+        EXPECT_EQ(platform_.renderer()->lastGlowPixels(), c.glowPixels);
+        EXPECT_GT(f.At(160, 90).r, 240);  // the box itself
+        const Rgb beside = f.At(160 + 14, 90);
+        if (c.spreads)
+            EXPECT_GT(beside.r, kClearRgb.r + 20) << beside.r;
+        else
+            EXPECT_TRUE(Near(beside, kClearRgb)) << beside.r << "," << beside.g << "," << beside.b;
+    }
+}
+
+// A rim brightens a lit sphere towards its outline; an emissive colour adds its own light.
+TEST_F(SdlRender, RimLightBrightensTheOutlineAndEmissiveAddsLight) {
+    double edge[2] = {0, 0}, centre[2] = {0, 0};
+    for (int rim = 0; rim < 2; ++rim) {
+        engine_ = std::make_unique<engine::Engine>(platform_);
+        AddCamera();
+        AddLight({0.3f, -0.3f, 1});
+        engine::GameObject& o = world().CreateObject("Ball");
+        o.AddComponent<engine::MeshFilter>(engine::MakeSphere(1, 32, 16));
+        o.AddComponent<engine::MeshRenderer>(Vec4(0.3f, 0.3f, 0.3f, 1)).rim = float(rim);
+        const Frame f = Render();
+        // The sphere's radius is about 31 pixels here: just inside its outline.
+        edge[rim] = f.Brightness(160 + 25, 87, 160 + 28, 93);
+        centre[rim] = f.Brightness(156, 86, 164, 94);
+    }
+    EXPECT_GT(edge[1], edge[0] + 40);
+    EXPECT_NEAR(centre[1], centre[0], 12);  // facing the eye: no rim
+
+    engine_ = std::make_unique<engine::Engine>(platform_);
+    AddCamera();
+    engine::GameObject& lamp = AddBox({0, 0, 0, 1});
+    lamp.GetComponent<engine::MeshRenderer>()->emissive = {0.9f, 0, 0};
+    EXPECT_TRUE(Reddish(Render().At(160, 90)));
+}
+
+// The low levels draw a mesh's coarse copy, the others the mesh itself.
+TEST_F(SdlRender, CoarseCopiesDrawAtTheLevelsThatAskForThem) {
+    for (int level : {0, 2, 3, 5}) {
+        SCOPED_TRACE(level);
+        engine_ = std::make_unique<engine::Engine>(platform_);
+        world().SetQualityLevel(level);
+        AddCamera();
+        AddLight({0.3f, -0.3f, 1});
+        engine::GameObject& o = AddBox({1, 0, 0, 1});
+        auto& mesh = o.GetComponent<engine::MeshFilter>()->mesh;
+        mesh->coarse = engine::MakeBox({1, 1, 1});
+        const Frame f = Render();
+        EXPECT_TRUE(Reddish(f.At(160, 90)));
+        const bool coarse = engine::QualityForLevel(level).coarseMeshes;
+        EXPECT_EQ(Near(f.At(160 + 24, 90), kClearRgb, 6), coarse);
+    }
+}
+
+// What lies wholly outside the view is not submitted; what reaches into it is.
+TEST_F(SdlRender, MeshesOutsideTheViewAreNotSubmitted) {
+    AddCamera();
+    AddBox({1, 0, 0, 1});                                        // in front
+    AddBox({0, 1, 0, 1}).transform.localPosition = {0, 0, -20};  // behind the camera
+    AddBox({0, 0, 1, 1}).transform.localPosition = {30, 0, 0};   // far to the side
+    // Its centre is off the screen's right edge (about 5.1 units out), one side is on it.
+    AddBox({1, 0, 0, 1}).transform.localPosition = {5.6f, 0, 0};
+    const Frame f = Render();
+    EXPECT_EQ(platform_.renderer()->lastInstances(), 2u);
+    EXPECT_TRUE(Reddish(f.At(160, 90)));
+    EXPECT_TRUE(Reddish(f.At(kWidth - 2, 90)));
 }
 
 }  // namespace

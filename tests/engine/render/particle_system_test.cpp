@@ -128,6 +128,31 @@ TEST_F(ParticleSystemTest, BufferIsFixedAndScaledByQuality) {
     EXPECT_EQ(ps.particles().data(), buffer);  // shrinking and growing back keeps the buffer
 }
 
+// The level sets how many particles a burst and a rate make, not only the buffer.
+TEST_F(ParticleSystemTest, BurstAndRateFollowTheQualityLevel) {
+    struct Case {
+        int level, burst, perSecond;
+    };
+    for (const Case& c : {Case{0, 5, 10}, Case{1, 10, 20}, Case{2, 15, 30}, Case{3, 20, 40},
+                          Case{4, 30, 60}, Case{5, 40, 80}}) {
+        SCOPED_TRACE(c.level);
+        world.SetQualityLevel(c.level);
+        auto& bursts =
+            Make({.rate = 0, .burst = 20, .lifetime = 5, .duration = 5, .maxParticles = 1000});
+        auto& stream = Make({.rate = 40, .lifetime = 5, .duration = 0, .maxParticles = 1000});
+        Step(60);
+        EXPECT_EQ(bursts.particleCount(), c.burst);
+        EXPECT_NEAR(stream.particleCount(), c.perSecond, 1);
+        bursts.gameObject().SetActive(false);
+        stream.gameObject().SetActive(false);
+    }
+    // A burst of one keeps its particle at the lowest level.
+    world.SetQualityLevel(0);
+    auto& one = Make({.rate = 0, .burst = 1, .lifetime = 5, .duration = 5});
+    Step();
+    EXPECT_EQ(one.particleCount(), 1);
+}
+
 TEST_F(ParticleSystemTest, SwitchedOffSystemsAreClearedAndNotSimulated) {
     auto& ps = Make({.rate = 60, .lifetime = 5, .duration = 0});
     Step(10);
