@@ -70,7 +70,10 @@
   }
   function print(text) {
     console.log(text);
-    if (text === 'fd: first frame') status.hidden = true;
+    if (text === 'fd: first frame') {
+      window.fdFirstFrameMs = performance.now();  // from navigation, for the figures
+      status.hidden = true;
+    }
   }
 
   function withTimeout(promise, ms) {
