@@ -34,8 +34,9 @@ struct Child {
     bool done = false;
 };
 
-// In the child: a lone run of `seed` in its own fresh folder; never returns.
-[[noreturn]] void PlaySeed(const Options& options, const std::string& dir, uint64_t seed, int fd) {
+// A lone run of `seed` in its own fresh folder; its lines in `output`.
+int PlayOneSeed(const Options& options, const std::string& dir, uint64_t seed,
+                std::string& output) {
     Options one = options;
     one.seedsGiven = false;
     one.seed = seed;
@@ -54,7 +55,16 @@ struct Child {
         status = RunSimulation(one, dir, out, false);
         engine::Log::SetFile("");
     }
-    const std::string text = out.str();
+    output = out.str();
+    return status;
+}
+
+#ifndef __EMSCRIPTEN__
+
+// In the child: PlayOneSeed, its lines down the pipe; never returns.
+[[noreturn]] void PlaySeed(const Options& options, const std::string& dir, uint64_t seed, int fd) {
+    std::string text;
+    const int status = PlayOneSeed(options, dir, seed, text);
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -105,6 +115,8 @@ void Drain(Child& c) {
     c.done = true;
 }
 
+#endif  // __EMSCRIPTEN__
+
 double Median(std::vector<int64_t> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -139,6 +151,16 @@ void PrintSummary(std::ostream& out, const std::vector<Child>& children) {
     }
 }
 
+// The seed's lines, prefixed; false when it failed.
+bool PrintSeed(std::ostream& out, const Child& c) {
+    std::istringstream in(c.output);
+    for (std::string line; std::getline(in, line);) out << "seed=" << c.seed << ' ' << line << '\n';
+    if (c.status == 0) return true;
+    std::fprintf(stderr, "firewall-defence: seed %llu failed (status %d)\n",
+                 (unsigned long long)c.seed, c.status);
+    return false;
+}
+
 }  // namespace
 
 int RunSweep(const Options& options, const std::string& dataDir, std::ostream& out) {
@@ -148,6 +170,17 @@ int RunSweep(const Options& options, const std::string& dataDir, std::ostream& o
         children.back().seed = s;
         if (s == options.seedLast) break;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no child processes: the seeds play one after another in this one.
+    int status = 0;
+    for (Child& c : children) {
+        c.status =
+            PlayOneSeed(options, dataDir + "/seed-" + std::to_string(c.seed), c.seed, c.output);
+        c.done = true;
+        if (!PrintSeed(out, c)) status = 1;
+        out.flush();
+    }
+#else
     const size_t jobs =
         options.jobs > 0 ? size_t(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
     const bool bar = StderrIsTerminal();
@@ -178,15 +211,7 @@ int RunSweep(const Options& options, const std::string& dataDir, std::ostream& o
             }
         // Seeds are printed in order, each as soon as it and those before it are done.
         for (; printed < children.size() && children[printed].done; ++printed) {
-            const Child& c = children[printed];
-            std::istringstream in(c.output);
-            for (std::string line; std::getline(in, line);)
-                out << "seed=" << c.seed << ' ' << line << '\n';
-            if (c.status != 0) {
-                std::fprintf(stderr, "firewall-defence: seed %llu failed (status %d)\n",
-                             (unsigned long long)c.seed, c.status);
-                status = 1;
-            }
+            if (!PrintSeed(out, children[printed])) status = 1;
         }
         out.flush();
         if (bar) {
@@ -195,6 +220,7 @@ int RunSweep(const Options& options, const std::string& dataDir, std::ostream& o
         }
     }
     if (bar) std::fputs("\r\033[K", stderr);
+#endif
     PrintSummary(out, children);
     out.flush();
     return status;

@@ -1,6 +1,7 @@
 // Exact overlap and ray tests of spheres and oriented boxes.
 #include "engine/physics/shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

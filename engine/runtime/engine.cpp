@@ -251,6 +251,10 @@ void Engine::RunSeconds(double seconds) {
     while (world_->time().unscaledTime < end && !platform_.QuitRequested()) Step();
 }
 
+void Engine::RunQuitSave() {
+    if (!quitSent_) world_->SendApplicationQuit();
+}
+
 void Engine::Quit() {
     if (quitSent_) return;
     quitSent_ = true;

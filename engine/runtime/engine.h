@@ -90,6 +90,9 @@ class Engine {
     // Sends the quit hooks once and asks the platform to end.
     void Quit();
     bool quitting() const { return quitSent_; }
+    // What quitting saves, without quitting: every component's OnApplicationQuit. For a page,
+    // which the browser may end unannounced once it is hidden; play goes on when it shows.
+    void RunQuitSave();
 
   private:
     void ReadInput();

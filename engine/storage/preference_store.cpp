@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -24,8 +25,11 @@ constexpr const char* kSchema =
     ") WITHOUT ROWID";
 
 PreferenceStore::FaultHook faultHook = nullptr;
+std::atomic<int> refusedWrites{0};
 
 int Fault(PreferenceStore::Operation operation) {
+    if (operation == PreferenceStore::Operation::Write)
+        if (const int refused = refusedWrites.load()) return refused;
     return faultHook ? faultHook(operation) : 0;
 }
 
@@ -75,6 +79,14 @@ struct ResetOnExit {
 
 void PreferenceStore::SetFaultHook(FaultHook hook) {
     faultHook = hook;
+}
+
+void PreferenceStore::SetWritesRefused(int sqliteCode) {
+    refusedWrites.store(sqliteCode);
+}
+
+int PreferenceStore::writesRefused() {
+    return refusedWrites.load();
 }
 
 std::string PreferenceStore::Describe(int code) {

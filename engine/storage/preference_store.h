@@ -78,6 +78,11 @@ class PreferenceStore {
     enum class Operation { Read, Write };
     using FaultHook = int (*)(Operation operation);
     static void SetFaultHook(FaultHook hook);
+    // While not 0, every write fails with this SQLite result code, as a full or broken disk
+    // would: for a backend whose durable copy lives elsewhere (a page's IndexedDB) and
+    // refused the last flush. 0 accepts writes again.
+    static void SetWritesRefused(int sqliteCode);
+    static int writesRefused();
 
   private:
     PreferenceStore(std::string path, sqlite3* db);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/float_text.h"
+
 namespace {
 
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
@@ -52,7 +54,7 @@ std::string ReadableInteger(int64_t v) {
 // The "%.7G" text of the C locale.
 std::string GeneralText(float v) {
     char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr;
+    const auto end = engine::FloatToGeneral(buf, buf + sizeof buf, v, 7);
     std::string out(buf, end);
     for (char& c : out)
         if (c == 'e') c = 'E';

@@ -2,9 +2,9 @@
 #include "game/economy/research_container.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -122,7 +122,7 @@ ResearchContainer::Shown ResearchContainer::Observe() const {
     Shown s;
     const TheTower* t = TheTower::Instance;
     const float start = StartOf(research);
-    s.startBits = std::bit_cast<uint32_t>(start);
+    std::memcpy(&s.startBits, &start, sizeof start);  // the bits, as std::bit_cast gives them
     if (!t) return s;
     s.state = uint8_t(Evaluate(start, t->TotalPlaytime(), info.researchTime).state);
     const int32_t costs[kCostItems] = {Cost(info.bitcoinCost), Cost(info.lootCost),

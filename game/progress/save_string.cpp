@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -125,7 +126,7 @@ NumberError ParseFloat(std::string_view text, float& out) {
 
     float value = 0;
     const char* end = normal.data() + normal.size();
-    const auto [ptr, ec] = std::from_chars(normal.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = engine::FloatFromGeneral(normal.data(), end, value);
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a float: the value is about 0.d x 10^magnitude.
         const int64_t magnitude = beforePoint - firstNonZero + exponent;
@@ -179,7 +180,7 @@ void AppendFloat(std::string& out, float v) {
     }
     v = std::clamp(v, -kFloatMax, kFloatMax);
     char buf[32];
-    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr;
+    char* end = engine::FloatToGeneral(buf, buf + sizeof buf, v, 7);
     for (char* c = buf; c != end; ++c)
         if (*c == 'e') *c = 'E';
     out.append(buf, end);
