@@ -168,17 +168,27 @@ export async function tap(page, label, timeout) {
     const r = el.getBoundingClientRect();
     return { left: r.left, top: r.top };
   });
-  const touch = page.viewport() && page.viewport().hasTouch;
-  if (touch) await page.touchscreen.tap(box.left + x, box.top + y);
-  else await page.mouse.click(box.left + x, box.top + y);
+  await press(page, box.left + x, box.top + y);
   return c;
+}
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A finger's tap with touch, else a hand's click: the pointer comes to rest over the place
+// for a frame or two before the button goes down.
+async function press(page, x, y) {
+  if (page.viewport() && page.viewport().hasTouch) return page.touchscreen.tap(x, y);
+  await page.mouse.move(x, y);
+  await pause(100);
+  await page.mouse.down();
+  await pause(60);
+  await page.mouse.up();
 }
 
 // Taps the middle of the canvas (the sleeping title screen wakes on any tap).
 export async function tapCentre(page) {
   const v = page.viewport();
-  if (v.hasTouch) await page.touchscreen.tap(v.width / 2, v.height / 2);
-  else await page.mouse.click(v.width / 2, v.height / 2);
+  await press(page, v.width / 2, v.height / 2);
 }
 
 // True when the canvas shows more than one colour: a frame was drawn.
