@@ -212,3 +212,14 @@ export async function canvasDrawn(page) {
 export function removeDir(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
+
+// Waits until the controls stand still (a camera flight between hub stations has ended).
+export async function settled(page, timeout = 15000) {
+  let last = '';
+  await poll('the controls to settle', async () => {
+    const now = JSON.stringify(await controls(page));
+    const same = now === last;
+    last = now;
+    return same;
+  }, timeout, 250);
+}
