@@ -45,26 +45,42 @@ test('storage that refuses writes shows "Save error" and loses nothing stored be
     await toHub(page);
     await page.keyboard.press('KeyC');
     await h.poll('the cheat', async () => (await h.gameState(page)).bitcoin > 0);
+    const copies = (await h.gameState(page)).storageCopies;
     const stored = await saveByLeaving(page);
     assert.equal(stored.saveErrors, 0);
-    await new Promise((r) => setTimeout(r, 2000));  // the copy to IndexedDB after the save's frame
+    // The copy to IndexedDB that follows the save's frame.
+    await h.poll('the copy to IndexedDB', async () => {
+      const s = await h.gameState(page);
+      return s.storageCopies > copies && !s.storageBusy;
+    });
 
     await page.evaluate(() => { window.fdRefuseWrites = true; });
     // Progress made now lives only in memory: a stat bought with the cheat's Bitcoin.
+    await h.settled(page);
     await h.tap(page, 'TowerConsole');
-    await h.tap(page, /^TowerStatRow_.*LevelUpButton$|^LevelUpButton$/);
+    await h.settled(page);
+    await h.tap(page, /^[\d.,]+[KMBT]?$/);  // the first stat row's price
     const bought = await h.poll('the purchase', async () => {
       const s = await h.gameState(page);
       return s.bitcoin < stored.bitcoin ? s : null;
     });
     await h.tap(page, 'Back');
-    const refused = await h.poll('the save error', async () => {
+    await h.settled(page);
+    // Out to the title screen (a save) and in again: the second save meets the refusal.
+    let refused = null;
+    const seen = async () => {
       const s = await h.gameState(page);
-      if (s.popup.includes('Save error')) return s;
-      if (s.scene === 'Hub' && s.saveErrors === 0) await saveByLeaving(page);
-      return null;
-    }, 120000, 500);
-    assert.ok(refused.saveErrors > 0);
+      return s.popup === 'Save error' ? (refused = s) : null;
+    };
+    await h.tap(page, 'Options');
+    await h.tap(page, 'Main Menu');
+    await h.poll('the title screen or the save error', async () => (await seen()) || (await h.gameState(page)).scene === 'Menu');
+    if (!refused) {
+      await h.tapCentre(page);
+      await h.tap(page, 'Play');
+      await h.poll('the save error', seen, 30000);
+    }
+    assert.ok(refused.storageRefusals > 0);
     assert.deepEqual(refused.stats, bought.stats, 'the record in memory keeps the purchase');
     await page.close();
 
