@@ -99,9 +99,10 @@ export async function open(browser, url, { viewport = desktop, allow = [], page 
   return tab;
 }
 
-// Resolves with the first console line (past or coming) that matches.
-export function waitForLine(tab, re, timeout = 60000) {
-  const seen = tab.lines.find((l) => re.test(l.text));
+// Resolves with the first console line (past or coming) that matches; `since` skips the
+// lines before that count (those of a document before a reload).
+export function waitForLine(tab, re, timeout = 60000, since = 0) {
+  const seen = tab.lines.slice(since).find((l) => re.test(l.text));
   if (seen) return Promise.resolve(seen.text);
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(

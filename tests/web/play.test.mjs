@@ -81,7 +81,9 @@ test('after a reload the Bitcoin and stat levels are those before it', { timeout
   const tab = await h.open(browser, server.url, { viewport: h.phoneLandscape });
   await h.waitForLine(tab, FIRST_FRAME, 30000);
   // The same tab again: the browser's reload.
+  const linesBefore = tab.lines.length;
   await tab.page.reload({ waitUntil: 'load' });
+  await h.waitForLine(tab, FIRST_FRAME, 30000, linesBefore);
   const hub = await toHub(tab.page);
   assert.deepEqual(progress(hub), progress(earned));
   h.noConsoleErrors(tab);

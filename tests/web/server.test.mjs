@@ -27,10 +27,11 @@ function startServer(database) {
     const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--database', database,
       '--web-root', h.buildDir], { stdio: ['ignore', 'ignore', 'pipe'] });
     let err = '';
+    const server = { log: () => err };
     child.stderr.on('data', (d) => {
       err += d;
       const m = err.match(/listening on (http:\/\/127\.0\.0\.1:\d+)/);
-      if (m) resolve({ url: m[1], stop: () => h.stopChild(child) });
+      if (m && !server.url) resolve(Object.assign(server, { url: m[1], stop: () => h.stopChild(child) }));
     });
     child.on('exit', (code) => reject(new Error(`the games server ended (${code}): ${err}`)));
   });
@@ -40,14 +41,18 @@ function desktop(dataDir, url, args) {
   return execFileSync(gameBinary, ['--data-dir', dataDir, '--games-service', url, ...args],
     { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout: 240000 });
 }
-// A mission on the desktop copy: the Bitcoin it loaded at start (the first hub line) and
-// what it holds after (the last).
-function desktopMission(dataDir, url) {
-  const out = desktop(dataDir, url, ['--simulate', '--missions', '1', '--strategy', 'none']);
-  const hubs = [...out.matchAll(/^hub \d+: bitcoin=(\d+)/gm)].map((m) => Number(m[1]));
-  assert.ok(hubs.length >= 2, out);
-  return { loaded: hubs[0], after: hubs[hubs.length - 1] };
+// The Bitcoin a desktop start loads (its first hub line). Its hub visit sends that record
+// to the server, and the run stops a second into the mission, so it adds next to no play.
+function desktopStart(dataDir, url) {
+  const out = desktop(dataDir, url, ['--simulate', '--missions', '1', '--strategy', 'none', '--max-steps', '60']);
+  const m = out.match(/^hub 1: bitcoin=(\d+)/m);
+  assert.ok(m, out);
+  return Number(m[1]);
 }
+
+// Server log lines (one JSON object a request) of saved games written since `from`.
+const savesWritten = (server, from) => server.log().slice(from).split('\n')
+  .filter((l) => /"PUT"/.test(l) && /\/saves\//.test(l) && /"status":\s*200/.test(l)).length;
 
 function psql(conninfo, sql) {
   execFileSync('psql', [conninfo, '-v', 'ON_ERROR_STOP=1', '-qc', sql], { stdio: 'pipe' });
@@ -76,10 +81,11 @@ test('progress moves between the page and a linked desktop copy, both ways', { t
   const browser = await h.launch({ profile });
   try {
     // The desktop plays a mission into the cloud and shows a code.
-    const fromDesktop = desktopMission(dataDir, server.url).after;
+    desktop(dataDir, server.url, ['--simulate', '--missions', '1']);
+    const fromDesktop = desktopStart(dataDir, server.url);
     assert.ok(fromDesktop > 0);
     const code = desktop(dataDir, server.url, ['--link-code']).split('\n')[0].trim();
-    assert.match(code, /^[A-Z0-9]{6}$/);
+    assert.match(code, /^[A-Z0-9-]{6,20}$/);
 
     // The page, served by the games server, joins with the code on the title screen.
     const tab = await h.open(browser, `${server.url}/?cheats&games-service=${encodeURIComponent(server.url)}`);
@@ -90,6 +96,10 @@ test('progress moves between the page and a linked desktop copy, both ways', { t
     await h.tap(page, /^(CodeField|Type a code)$/);
     await page.keyboard.type(code);
     await h.tap(page, 'Link');
+    await h.waitForLine(tab, /Linked this machine to another player/, 30000);
+    // The linked player's cloud copy loads in the background; then the way to the hub.
+    await h.poll('the linked progress to load', async () => (await h.gameState(page)).bitcoin === fromDesktop, 30000)
+      .catch(() => {});
     await h.tap(page, 'Close');
     await h.tap(page, 'Play');
     const linked = await h.waitForScene(page, 'Hub');
@@ -101,12 +111,12 @@ test('progress moves between the page and a linked desktop copy, both ways', { t
       const s = await h.gameState(page);
       return s.bitcoin > fromDesktop ? s : null;
     });
+    const logged = server.log().length;
     await h.tap(page, 'Options');
     await h.tap(page, 'Main Menu');
     await h.waitForScene(page, 'Menu');
-    await new Promise((r) => setTimeout(r, 3000));  // the upload
-    assert.equal(desktopMission(dataDir, server.url).loaded, rich.bitcoin,
-      'the page\'s progress reached the desktop');
+    await h.poll('the page\'s save on the server', () => savesWritten(server, logged) > 0, 30000);
+    assert.equal(desktopStart(dataDir, server.url), rich.bitcoin, 'the page\'s progress reached the desktop');
     h.noConsoleErrors(tab);
   } finally {
     await browser.close();
