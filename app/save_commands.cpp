@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kSaveKey = "SaveString";
 // A save string is a few hundred bytes; anything near this is not one.
-constexpr std::size_t kMaxSaveFileBytes = 1u << 20;
+constexpr std::size_t kMaxSaveFileBytes = kMaxImportedSaveBytes;
 // No value the game writes comes near this.
 constexpr std::size_t kMaxValueBytes = 1u << 10;
 
@@ -91,6 +91,21 @@ std::string RefuseText(std::string_view text) {
 
 }  // namespace
 
+std::string CheckImportedSave(std::string_view contents, std::string* stored) {
+    const std::string_view text = TrimSpace(contents);
+    if (text.empty()) return "is empty, not a save string";
+    SaveRecord record;
+    std::string why = RefuseText(text);
+    if (!why.empty()) return "is not a valid save (" + why + ")";
+    if (!ParseSaveString(text, record, &why))
+        return "is not a valid save (" + engine::Log::Printable(why) + ")";
+    // What is stored is the game's own text of what was read: extra sections are dropped.
+    // Stamped now, so that the next load takes it over an older cloud copy.
+    record.stamp = SaveStampNow();
+    *stored = FormatSaveString(record);
+    return {};
+}
+
 int ExportSave(const std::string& dataDir, const std::string& file) {
     if (const std::string why = RefuseTarget(dataDir, file); !why.empty())
         return Fail("will not export: " + why);
@@ -134,19 +149,9 @@ int ImportSave(const std::string& dataDir, const std::string& file) {
     std::string error;
     const auto contents = engine::ReadFile(file, &error, kMaxSaveFileBytes);
     if (!contents) return Fail("cannot read the save: " + error);
-    const std::string_view text = TrimSpace(*contents);
-    if (text.empty()) return Fail(file + " is empty, not a save string; nothing was changed");
-
-    SaveRecord record;
-    std::string why = RefuseText(text);
-    if (!why.empty()) return Fail(file + " is not a valid save (" + why + "); nothing was changed");
-    if (!ParseSaveString(text, record, &why))
-        return Fail(file + " is not a valid save (" + engine::Log::Printable(why) +
-                    "); nothing was changed");
-    // What is stored is the game's own text of what was read: extra sections are dropped.
-    // Stamped now, so that the next load takes it over an older cloud copy.
-    record.stamp = SaveStampNow();
-    const std::string stored = FormatSaveString(record);
+    std::string stored;
+    const std::string why = CheckImportedSave(*contents, &stored);
+    if (!why.empty()) return Fail(file + " " + why + "; nothing was changed");
 
     if (!engine::EnsureDir(dataDir, &error))
         return Fail("cannot use the data folder " + dataDir + ": " + error);

@@ -1,7 +1,9 @@
 // --export-save and --import-save: back up or move the local save string of a data folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -15,5 +17,11 @@ int ExportSave(const std::string& dataDir, const std::string& file);
 // <dataDir>/backups (its path printed on stdout); a backup that fails is a warning on stderr
 // and the import goes on. Returns 0, or 1 with nothing changed.
 int ImportSave(const std::string& dataDir, const std::string& file);
+
+// The import's check of a file's text: "" with the text to store in `stored` (the game's own
+// form of the record, stamped now), else why it is refused ("is not a valid save (...)").
+// A save file is at most kMaxImportedSaveBytes.
+std::string CheckImportedSave(std::string_view contents, std::string* stored);
+inline constexpr std::size_t kMaxImportedSaveBytes = 1u << 20;
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <string>
 
 #include "game/mission/game_manager.h"
@@ -27,7 +28,9 @@ void PrintMissionLine(std::ostream& out, int mission, const GameManager& d, doub
 
 double MissionSeconds(const GameManager& d) {
     const double end = d.isAlive() ? VornTime::Time() : d.record.endTime;
-    return end - d.record.startTime;
+    // A replay's clock starts elsewhere than its run's, which moves the difference in its last
+    // bits (945.449999999 against 945.450000001); to the microsecond, both print alike.
+    return std::round((end - d.record.startTime) * 1e6) / 1e6;
 }
 
 void PrintHubLine(std::ostream& out, int visit, const TheTower& t) {

@@ -10,6 +10,7 @@
 #include "server/migrations.h"
 #include "server/secrets.h"
 #include "server/server_options.h"
+#include "server/web_root.h"
 
 namespace server {
 namespace {
@@ -51,6 +52,11 @@ int RunServer(const ServerOptions& o) {
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     Api api(pool, o.limits);
     api.Install(*http);
+    if (!o.webRoot.empty() && !ServeWebRoot(*http, o.webRoot)) {
+        std::fprintf(stderr, "firewall-defence-server: cannot serve the folder %s\n",
+                     o.webRoot.c_str());
+        return 1;
+    }
     // Port 0: any free port, named in the start-up line (tests, scripts).
     const int port = o.port == 0 ? http->bind_to_any_port(o.host)
                                  : (http->bind_to_port(o.host, o.port) ? o.port : -1);

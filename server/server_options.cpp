@@ -1,6 +1,8 @@
 // Parsing the server's command line.
 #include "server/server_options.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 
 namespace server {
@@ -26,6 +28,7 @@ std::string ServerUsage() {
            "  --rate-player N        requests per player per minute (default 600)\n"
            "  --rate-address N       requests per address per minute (default 6000)\n"
            "  --trust-proxy          take the client's address from X-Real-IP\n"
+           "  --web-root DIR         serve the built web page (scripts/web) from DIR too\n"
            "  --help  --version\n";
 }
 
@@ -77,6 +80,13 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
                                                  : o.limits.addressRequestsPerMinute;
             if (!ParseInt(v, 1, a == "--threads" ? 256 : 100'000'000, target)) {
                 r.error = a + " takes a positive number, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--web-root") {
+            if (!value(o.webRoot)) return r;
+            struct stat st {};
+            if (::stat(o.webRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                r.error = "--web-root takes a folder, not '" + o.webRoot + "'";
                 return r;
             }
         } else if (a == "--trust-proxy") {

@@ -15,6 +15,7 @@ struct ServerOptions {
     // ~/.pgpass or PGPASSWORD, not here: a command line is visible to every user.
     std::string database;
     std::string tlsCert, tlsKey;  // both or neither
+    std::string webRoot;          // --web-root: the built page, served beside the API
     int threads = 8;
     Limits limits;
     bool help = false;

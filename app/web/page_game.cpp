@@ -41,6 +41,8 @@ int PlayInPage(const Options& options) {
         std::fprintf(stderr, "firewall-defence: %s\n", error.c_str());
         return 1;
     }
+    page->transfer = std::make_unique<PageSaveTransfer>(storage::DataDir());
+    page->game->engine().world().SetService<SaveTransfer>(page->transfer.get());
     PageGame* p = page.get();
     // A browser may end a hidden page without warning: hiding it is the application's quit.
     p->platform.OnHidden([p] {

@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/web/page_save_transfer.h"
 #include "engine/backend/web/page_loop.h"
 #include "engine/backend/web/web_platform.h"
 
@@ -13,6 +14,7 @@ namespace app {
 struct PageGame {
     engine::WebPlatform platform;
     std::unique_ptr<GameApp> game;
+    std::unique_ptr<PageSaveTransfer> transfer;
     std::unique_ptr<engine::PageLoop> loop;
 };
 

@@ -139,6 +139,9 @@ EMSCRIPTEN_KEEPALIVE const char* fd_test_state() {
         gReply += ",\"hp\":";
         AppendNumber(gReply, tower ? tower->Hitpoint : 0);
         gReply += ",\"frames\":" + std::to_string(page->loop ? page->loop->framesDrawn() : 0);
+        gReply += ",\"steps\":" + std::to_string(page->loop ? page->loop->steps() : 0);
+        gReply += ",\"hidden\":";
+        gReply += page->platform.hidden() ? "true" : "false";
         gReply += ",\"saveErrors\":" + std::to_string(page->game->prefs().failedWrites());
         gReply += ",\"storageCopies\":" + std::to_string(engine::web_storage::flushes());
         gReply += ",\"storageRefusals\":" + std::to_string(engine::web_storage::refusals());

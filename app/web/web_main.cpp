@@ -2,6 +2,7 @@
 // Play runs on the animation frame after main returns; --simulate prints its lines (to the
 // console) and ends.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/web/page_game.h"
 #include "engine/core/log.h"
 #include "engine/storage/paths.h"
+#include "game/economy/stat_tables.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
     switch (options.mode) {
         case app::Mode::Version:
             std::printf("firewall-defence %s\n", app::Version());
+            return 0;
+        case app::Mode::Tables:
+            WriteTablesCsv(std::cout);
+            std::cout.flush();
             return 0;
         case app::Mode::Play:
             return app::PlayInPage(options);

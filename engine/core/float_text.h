@@ -21,21 +21,14 @@ namespace engine {
 #define FD_FLOAT_CHARCONV 0
 #endif
 
-// Writes `v` with `precision` significant digits into [first, last); returns the end.
-inline char* FloatToGeneral(char* first, char* last, float v, int precision) {
-#if FD_FLOAT_CHARCONV
-    return std::to_chars(first, last, v, std::chars_format::general, precision).ptr;
-#else
+// The C library's forms, which the page uses; always built, so a test compares both.
+inline char* FloatToGeneralPrintf(char* first, char* last, float v, int precision) {
     const int n = std::snprintf(first, size_t(last - first), "%.*g", precision, double(v));
     return n < 0 ? first : first + std::min<long>(n, long(last - first) - 1);
-#endif
 }
 
-// Reads a whole float in general form from [first, last).
-inline std::from_chars_result FloatFromGeneral(const char* first, const char* last, float& value) {
-#if FD_FLOAT_CHARCONV
-    return std::from_chars(first, last, value, std::chars_format::general);
-#else
+inline std::from_chars_result FloatFromGeneralStrtof(const char* first, const char* last,
+                                                     float& value) {
     const std::string text(first, last);  // strtof wants the end marked
     char* end = nullptr;
     const float v = std::strtof(text.c_str(), &end);
@@ -47,6 +40,24 @@ inline std::from_chars_result FloatFromGeneral(const char* first, const char* la
     if (std::isinf(v) || (v == 0 && nonZero)) return {stop, std::errc::result_out_of_range};
     value = v;
     return {stop, std::errc()};
+}
+
+// Writes `v` with `precision` significant digits into [first, last); returns the end.
+inline char* FloatToGeneral(char* first, char* last, float v, int precision) {
+#if FD_FLOAT_CHARCONV
+    return std::to_chars(first, last, v, std::chars_format::general, precision).ptr;
+#else
+    return FloatToGeneralPrintf(first, last, v, precision);
+#endif
+}
+
+// Reads a whole float in general form from [first, last), as the save text normalises it
+// (digits, one point, an exponent; no "+" in front, no spaces, no hex, "inf" or "nan").
+inline std::from_chars_result FloatFromGeneral(const char* first, const char* last, float& value) {
+#if FD_FLOAT_CHARCONV
+    return std::from_chars(first, last, value, std::chars_format::general);
+#else
+    return FloatFromGeneralStrtof(first, last, value);
 #endif
 }
 

@@ -16,6 +16,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/sound_rows.h"
 #include "game/scenes/widgets.h"
+#include "game/services/save_transfer.h"
 #include "game/ui/graphics_option.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/row_looks.h"
@@ -126,6 +127,24 @@ GameObject& BuildGraphicsPanel(World& world, GameObject& menu, MenuManager& mana
     return modal;
 }
 
+// Export and import of the save text, where the platform can hand over files: a row of two
+// under the column.
+void BuildTransferRow(World& world, GameObject& menu, SaveTransfer& transfer) {
+    const Vec2 size{v::kMenuButtonSize.x / 2 - v::kMenuButtonGap / 2, v::kMenuButtonSize.y};
+    const float pitch = v::kMenuButtonSize.y + v::kMenuButtonGap;
+    // Below the column's panel, which is centred 60 below the middle.
+    const float y = -60 - (pitch * float(v::kMenuButtons.size()) + v::kMenuButtonGap * 2) / 2 -
+                    v::kMenuButtonGap - size.y / 2;
+    const float dx = size.x / 2 + v::kMenuButtonGap / 2;
+    SaveTransfer* t = &transfer;
+    MakeButton(world, menu, "ExportSaveButton", At({v::kMenuColumnX, 0.5f}, size, {-dx, y}),
+               std::string(v::kExportSave), v::kButton, v::kMenuFont * 0.8f)
+        .AddListener([t] { t->ExportSave(); });
+    MakeButton(world, menu, "ImportSaveButton", At({v::kMenuColumnX, 0.5f}, size, {dx, y}),
+               std::string(v::kImportSave), v::kButton, v::kMenuFont * 0.8f)
+        .AddListener([t] { t->ImportSave(); });
+}
+
 void BindColumn(const std::array<engine::Button*, v::kMenuButtons.size()>& buttons,
                 MenuManager& manager) {
     MenuManager* m = &manager;
@@ -168,6 +187,8 @@ void BuildMenu(engine::Engine& engine) {
     BindColumn(BuildColumn(world, menu), manager);
     manager.resetSaveMenu = &BuildResetPanel(world, menu, manager);
     manager.graphicsMenu = &BuildGraphicsPanel(world, menu, manager);
+    if (SaveTransfer* transfer = world.Get<SaveTransfer>())
+        BuildTransferRow(world, menu, *transfer);
     // Outside the faded menu: the panel is a dialog of its own and never fades.
     BuildAccountPanel(world, *frame.uiRoot);
 }

@@ -49,6 +49,9 @@ inline constexpr float kTitleFont = 112;
 inline constexpr float kTaglineFont = 34;
 inline constexpr float kHintFont = 44;
 inline constexpr float kMenuFont = 40;
+// Under the column where the platform hands over files (a web page).
+inline constexpr std::string_view kExportSave = "Export Save";
+inline constexpr std::string_view kImportSave = "Import Save";
 
 // Colours: the mission HUD's look.
 inline const engine::Color kTitleColour = hud_values::kTitle;

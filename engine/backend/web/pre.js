@@ -11,6 +11,11 @@ if (typeof ENVIRONMENT_IS_PTHREAD === "undefined" || !ENVIRONMENT_IS_PTHREAD) {
     IDBDatabase.prototype.fdStrict = true;
   }
   Module["preRun"] = [].concat(Module["preRun"] || []);
+  // "#canvas" is the canvas the page hands over (Module.canvas), whatever its id.
+  Module["preRun"].push(function () {
+    if (Module["canvas"] && typeof specialHTMLTargets !== "undefined")
+      specialHTMLTargets["#canvas"] = Module["canvas"];
+  });
   Module["preRun"].push(function () {
     var state = { ok: false, mounted: false, error: "", dirty: false, flushing: false };
     Module.fdStorage = state;

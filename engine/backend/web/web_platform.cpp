@@ -220,13 +220,15 @@ void WebPlatform::UnlockAudio() {
     if (audioUnlocked_) return;
     audioUnlocked_ = true;
     // Web Audio starts suspended until a gesture; this runs inside one.
+    // clang-format off
     EM_ASM({
-        if (typeof AL != = "undefined" && AL.contexts)
+        if (typeof AL !== "undefined" && AL.contexts)
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state == = "suspended") c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
             }
     });
+    // clang-format on
 }
 
 void WebPlatform::SetFullscreen(bool fullscreen) {

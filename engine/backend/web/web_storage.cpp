@@ -35,15 +35,18 @@ EM_JS(int, fd_storage_flushing, (), {
 EM_JS(void, fd_storage_flush, (), {
     var s = Module.fdStorage;
     if (!s || !s.mounted || !s.dirty || s.flushing) return;
+    if (s.retryAt && performance.now() < s.retryAt) return;  // refused lately: not every frame
     s.dirty = false;
     s.flushing = true;
     FS.syncfs(false, function(err) {
         s.flushing = false;
         if (err) {
             s.dirty = true;  // still to be copied
+            s.retryAt = performance.now() + 5000;
             var name = (err && (err.name || (err.target && err.target.error && err.target.error.name))) || "";
             _fd_storage_refused(/Quota/i.test(String(name) + String(err)) ? 1 : 0);
         } else {
+            s.retryAt = 0;
             _fd_storage_copied();
         }
     });
@@ -103,10 +106,11 @@ EMSCRIPTEN_KEEPALIVE void fd_storage_refused(int quota) {
     using namespace engine;
     ++web_storage::gRefusals;
     const int code = quota ? SQLITE_FULL : SQLITE_IOERR;
-    if (PreferenceStore::writesRefused() == 0)
-        Log::Warning("The browser refused to store the game's data (" +
-                     PreferenceStore::Describe(code) + "); it is kept in memory");
+    const bool first = PreferenceStore::writesRefused() == 0;
     PreferenceStore::SetWritesRefused(code);
+    if (!first) return;  // the player has heard of it; the copy is tried again now and then
+    Log::Warning("The browser refused to store the game's data (" +
+                 PreferenceStore::Describe(code) + "); it is kept in memory");
     if (web_storage::gOnRefused) web_storage::gOnRefused();
 }
 }

@@ -19,7 +19,8 @@ const char* DataDir();
 // Whether IndexedDB could be read at start; the reason when not.
 bool Available(std::string* why = nullptr);
 // Starts a copy to IndexedDB when something under the folder changed since the last one
-// (one copy at a time; a change during a copy starts the next). Cheap when nothing changed.
+// (one copy at a time; a change during a copy starts the next; after a refusal, the next try
+// waits 5 s). Cheap when nothing changed.
 void Flush();
 // Copies made, refused, and whether one is running (for the test hooks).
 int flushes();
