@@ -86,6 +86,16 @@
   // the page reloads into it.
   async function replacedByNewBuild() {
     if (!('serviceWorker' in navigator)) return false;
+    // Listened for before anything asks the server: a new build's worker may take over
+    // while register() still runs.
+    const controller = navigator.serviceWorker.controller;
+    let switched = false;
+    const takenOver = new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => {
+        switched = true;
+        resolve(true);
+      }, { once: true });
+    });
     let registration;
     try {
       registration = await navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
@@ -93,19 +103,17 @@
       console.warn('fd: no offline copy: ' + e.message);
       return false;
     }
-    if (!navigator.serviceWorker.controller) return false;  // the first load fills the cache
+    if (!controller) return false;  // the first load fills the cache
     try {
       await withTimeout(registration.update(), 4000);
     } catch (e) {
       return false;  // offline, or the server is slow: play the cached build
     }
-    const incoming = registration.installing || registration.waiting;
-    if (!incoming) return false;
+    const incoming = registration.installing || registration.waiting ||
+      (registration.active !== controller ? registration.active : null);
+    if (!incoming && !switched) return false;
     show('Updating Firewall Defence…');
-    const switched = await withTimeout(new Promise((resolve) => {
-      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-    }), 60000).then(() => true, () => false);
-    if (!switched) return false;
+    if (!switched && !await withTimeout(takenOver, 60000).catch(() => false)) return false;
     location.reload();
     return true;
   }
