@@ -3,18 +3,33 @@
 // --simulate. Run by scripts/bench (node bench/web/page_bench.mjs [--quick]) once the page
 // is built (scripts/web) and the native Release build is in build/.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import * as h from '../../tests/web/harness.mjs';
 
 const quick = process.argv.includes('--quick');
+// --only=transfer,first,step,sim runs those figures alone.
+const onlyArg = process.argv.find((a) => a.startsWith('--only='));
+const only = new Set(onlyArg ? onlyArg.slice(7).split(',') : ['transfer', 'first', 'step', 'sim']);
 const runs = quick ? 1 : 5;
 const native = h.nativeBuild;
 const rows = [];
 const row = (figure, value, goal = '', ok = null) => rows.push([figure, value, goal, ok]);
 const say = (text) => process.stderr.write(`page_bench: ${text}\n`);
+
+// One native benchmark's every repetition (the file output keeps those the display drops),
+// in microseconds. Google Benchmark writes NaN and inf for counters it could not measure.
+function nativeRuns(binary, filter, repetitions) {
+  const file = path.join(os.tmpdir(), `fd-page-bench-${process.pid}.json`);
+  execFileSync(binary, [`--benchmark_filter=${filter}`, `--benchmark_repetitions=${repetitions}`,
+    `--benchmark_out=${file}`, '--benchmark_out_format=json'], { stdio: 'ignore' });
+  const text = readFileSync(file, 'utf8').replace(/:\s*-?(nan|inf)\b/gi, ': null');
+  rmSync(file, { force: true });
+  return JSON.parse(text).benchmarks.filter((b) => b.run_type === 'iteration').map((b) => ({
+    name: b.name, us: b.real_time * { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 }[b.time_unit] }));
+}
 
 function spread(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -58,10 +73,7 @@ async function firstFrame(server) {
   row('page first frame from navigation (min/median/worst)', fmt(s, 'ms'), '<= 2000 ms', s.median <= 2000);
   const bench = path.join(native, 'startup_bench');
   if (!existsSync(bench)) return row('window first frame', 'n/a (no build/startup_bench)');
-  const out = JSON.parse(execFileSync(bench, ['--benchmark_filter=BM_WindowStartToFirstFrame',
-    `--benchmark_repetitions=${runs}`, '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
-  const w = out.benchmarks.filter((b) => b.run_type === 'iteration').map((b) => b.real_time / 1e6 *
-    { ns: 1, us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit]);
+  const w = nativeRuns(bench, 'BM_WindowStartToFirstFrame', runs).map((r) => r.us / 1e3);
   if (w.length) row('window first frame, same run (min/median/worst)', fmt(spread(w), 'ms'));
   else row('window first frame', 'n/a (no offscreen GL)');
 }
@@ -74,7 +86,7 @@ function buildStepBench(dir) {
   if (!model) throw new Error('no game file in the web build\'s compile_commands.json');
   const source = path.join(h.root, 'bench/web/page_step_bench.cpp');
   const object = path.join(dir, 'page_step_bench.o');
-  const args = model.command.split(/\s+/).filter(Boolean);
+  const args = model.command.split(/\s+/).filter(Boolean).map((a) => a.replace(/\\"/g, '"'));
   const compiler = args.shift();
   const compile = [];
   for (let i = 0; i < args.length; ++i) {
@@ -119,12 +131,9 @@ async function stepFigures() {
       h.removeDir(profile);
     }
     say('timing the native step');
-    const out = JSON.parse(execFileSync(path.join(native, 'game_step_bench'), [
-      '--benchmark_filter=BM_GameStepWave100/(50|1000)/', '--benchmark_repetitions=5',
-      '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 24 }));
+    const out = nativeRuns(path.join(native, 'game_step_bench'), 'BM_GameStepWave100/(50|1000)/', 5);
     for (const n of [50, 1000]) {
-      const v = out.benchmarks.filter((b) => b.run_type === 'iteration' && b.name.startsWith(`BM_GameStepWave100/${n}/`))
-        .map((b) => b.real_time * { ns: 1e-3, us: 1, ms: 1e3 }[b.time_unit]);
+      const v = out.filter((r) => r.name.startsWith(`BM_GameStepWave100/${n}/`)).map((r) => r.us);
       const p = page[n];
       if (!p || !v.length) { row(`step at wave 100, ${n} enemies`, 'n/a', '<= 2x native', false); continue; }
       const nat = spread(v);
@@ -180,14 +189,19 @@ if (missing) {
   process.exit(process.env.CI === 'true' ? 1 : 0);
 }
 const load = os.loadavg().map((l) => l.toFixed(2)).join(' ');
-transferSize();
+if (only.has('transfer')) transferSize();
 const server = await h.serve();
 try {
-  say('first frames');
-  await firstFrame(server);
-  await stepFigures().catch((e) => row('step at wave 100 in the page', `n/a (${e.message.split('\n')[0]})`, '', false));
-  say('the scripted player, seeds 1-3');
-  await determinism(server);
+  if (only.has('first')) {
+    say('first frames');
+    await firstFrame(server);
+  }
+  if (only.has('step'))
+    await stepFigures().catch((e) => row('step at wave 100 in the page', `n/a (${e.message.split('\n')[0]})`, '', false));
+  if (only.has('sim')) {
+    say('the scripted player, seeds 1-3');
+    await determinism(server);
+  }
 } finally {
   await server.stop();
 }
