@@ -98,12 +98,20 @@ function buildStepBench(dir) {
     compile.push(args[i]);
   }
   const env = { ...process.env, NODE_PATH: ['/usr/share/nodejs', process.env.NODE_PATH].filter(Boolean).join(':') };
-  execFileSync(compiler, [...compile, '-c', source, '-o', object], { cwd: model.directory, env, stdio: 'inherit' });
+  // Quiet unless it fails: glm's headers warn under this clang.
+  const run = (argv, options) => {
+    try {
+      execFileSync(compiler, argv, { ...options, env, stdio: ['ignore', 'pipe', 'pipe'], encoding: 'utf8' });
+    } catch (e) {
+      throw new Error(`${compiler} failed:\n${e.stderr || e.message}`);
+    }
+  };
+  run([...compile, '-c', source, '-o', object], { cwd: model.directory });
   const libs = ['libgame.a', 'libengine.a', 'libsqlite3.a'].map((l) => path.join(cmake, l)).filter(existsSync);
-  execFileSync(compiler, [object, ...libs, '-O2', '-pthread', '-sPTHREAD_POOL_SIZE=4',
+  run([object, ...libs, '-O3', '-pthread', '-sPTHREAD_POOL_SIZE=4',
     '-sMODULARIZE=1', '-sEXPORT_NAME=createBench', '-sALLOW_MEMORY_GROWTH=1',
     '-sINITIAL_MEMORY=134217728', '-sTOTAL_STACK=1048576', '-sUSE_WEBGL2=1', '-lopenal',
-    '-lidbfs.js', '-sFETCH=1', '-sEXIT_RUNTIME=0', '-o', path.join(dir, 'bench.js')], { env, stdio: 'inherit' });
+    '-lidbfs.js', '-sFETCH=1', '-sEXIT_RUNTIME=0', '-o', path.join(dir, 'bench.js')], {});
   writeFileSync(path.join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><title>step bench</title>' +
     '<script src="bench.js"></script><script>createBench({print: (t) => console.log(t), printErr: (t) => console.warn(t)});</script>');
 }
