@@ -77,3 +77,17 @@ target_link_options(firewall-defence PRIVATE
   --preload-file "${FD_FONT_FILE}@/fonts/DejaVuSans.ttf")
 set_target_properties(firewall-defence PROPERTIES SUFFIX ".js"
   LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/backend/web/pre.js)
+
+# The save text's and the number texts' tests, compiled as the page is and run in Node.js
+# (scripts/web --test): the page must write and read them exactly as the desktop does.
+set(FD_GTEST_DIR /usr/src/googletest/googletest)
+if(EXISTS ${FD_GTEST_DIR}/src/gtest-all.cc)
+  add_library(web_gtest STATIC ${FD_GTEST_DIR}/src/gtest-all.cc ${FD_GTEST_DIR}/src/gtest_main.cc)
+  target_include_directories(web_gtest PUBLIC ${FD_GTEST_DIR}/include PRIVATE ${FD_GTEST_DIR})
+  target_compile_options(web_gtest PRIVATE -w)
+  add_executable(fd-web-tests tests/game/progress/save_string_test.cpp
+    tests/game/economy/formatting_test.cpp)
+  target_link_libraries(fd-web-tests PRIVATE game web_gtest)
+  target_link_options(fd-web-tests PRIVATE -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sPROXY_TO_PTHREAD=1 -sENVIRONMENT=node,worker)
+endif()

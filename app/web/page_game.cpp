@@ -9,6 +9,7 @@
 #include "engine/backend/web/web_storage.h"
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
+#include "game/feedback/sound_presets.h"
 #include "game/progress/the_tower.h"
 
 namespace app {
@@ -28,6 +29,12 @@ int PlayInPage(const Options& options) {
     if (!page->platform.Open("#canvas", &error)) {
         std::fprintf(stderr, "firewall-defence: cannot draw in this page (%s)\n", error.c_str());
         return 1;
+    }
+    // The music loop is made on a worker while the page starts, not at its first note on
+    // the page's thread.
+    if (page->platform.Audio()) {
+        page->music = SoundClip(Sound::MusicLoop);
+        if (page->music) page->music->Prefetch();
     }
     std::string why;
     if (!storage::Available(&why)) {

@@ -6,6 +6,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/web/page_save_transfer.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/backend/web/page_loop.h"
 #include "engine/backend/web/web_platform.h"
 
@@ -13,6 +14,7 @@ namespace app {
 
 struct PageGame {
     engine::WebPlatform platform;
+    std::shared_ptr<const engine::AudioClip> music;  // made ahead, on a worker
     std::unique_ptr<GameApp> game;
     std::unique_ptr<PageSaveTransfer> transfer;
     std::unique_ptr<engine::PageLoop> loop;

@@ -1,6 +1,6 @@
 // firewall-defence in a page: the page's arguments (from its URL) are the command line.
 // Play runs on the animation frame after main returns; --simulate prints its lines (to the
-// console) and ends.
+// console) and ends; --bench-step (?bench-step) times the mission step (step_bench.h).
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,12 +10,15 @@
 #include "app/simulate.h"
 #include "app/version.h"
 #include "app/web/page_game.h"
+#include "app/web/step_bench.h"
 #include "engine/core/log.h"
 #include "engine/storage/paths.h"
 #include "game/economy/stat_tables.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The page's own mode, not a flag of the desktop's command line.
+    if (args.size() == 1 && args[0] == "--bench-step") return app::RunPageStepBench();
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());

@@ -117,6 +117,31 @@ TEST_F(Fixture, QuitSendsTheHookOnce) {
     EXPECT_EQ(log, std::vector<std::string>{"quit"});
 }
 
+// A hidden page's save: every component's quit handler, the quit hooks not, and play goes on.
+TEST_F(Fixture, TheQuitSaveRunsWithoutQuitting) {
+    struct Q : engine::Component {
+        int* n;
+        explicit Q(int* c) : n(c) {}
+        void OnApplicationQuit() override { ++*n; }
+    };
+    int quits = 0;
+    engine.world().CreateObject("q").AddComponent<Q>(&quits);
+    engine.AddQuitHook([&] { log.push_back("quit"); });
+    engine.Step();
+    engine.RunQuitSave();
+    engine.RunQuitSave();
+    EXPECT_EQ(quits, 2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(platform.QuitRequested());
+    EXPECT_FALSE(engine.quitting());
+    engine.RunSteps(3);
+    EXPECT_EQ(engine.world().time().frameCount, 4u);
+    engine.Quit();
+    EXPECT_EQ(quits, 3);
+    engine.RunQuitSave();  // once quit, the quit's own save was the last
+    EXPECT_EQ(quits, 3);
+}
+
 // The UI is laid out when it is read, at most once per step, never by the step itself.
 TEST_F(Fixture, UiIsLaidOutOnlyWhenReadAndOncePerStep) {
     auto& canvas = engine.world().CreateObject("Canvas");

@@ -106,6 +106,23 @@ TEST_F(StoreDamage, AFailedWriteIsCountedWithItsReason) {
     EXPECT_EQ(store->GetString("SaveString"), "old");
 }
 
+// A backend whose durable copy refused the last flush (a page's IndexedDB): every write fails
+// with its reason until the refusal is lifted, and what was stored stays readable.
+TEST_F(StoreDamage, RefusedWritesFailUntilLiftedAndKeepWhatWasStored) {
+    auto store = PreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetString("SaveString", "old"));
+    PreferenceStore::SetWritesRefused(SQLITE_FULL);
+    EXPECT_FALSE(store->SetString("SaveString", "new"));
+    EXPECT_FALSE(store->DeleteAll());
+    EXPECT_EQ(store->failedWrites(), 2);
+    EXPECT_EQ(store->lastWriteError(), "the disk is full");
+    EXPECT_EQ(store->GetString("SaveString"), "old");
+    PreferenceStore::SetWritesRefused(0);
+    EXPECT_TRUE(store->SetString("SaveString", "new"));
+    EXPECT_EQ(store->GetString("SaveString"), "new");
+}
+
 // Each damage as a tool, a crash or a bad disk leaves it.
 struct Damage {
     const char* name;
