@@ -45,7 +45,8 @@
 
   // URL parameters that are the game's command-line flags: ?simulate&missions=5 is
   // --simulate --missions 5. Others (a shared link's tracking tags) are left out.
-  const FLAGS = new Set(['simulate', 'offline', 'hints', 'cheats']);
+  const FLAGS = new Set(['simulate', 'offline', 'hints', 'cheats', 'tables', 'version',
+    'bench-step']);
   const VALUES = new Set(['missions', 'difficulty', 'start-wave', 'strategy', 'max-steps',
     'seeds', 'seed', 'games-service']);
   function commandLine(search) {

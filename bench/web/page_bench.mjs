@@ -3,7 +3,7 @@
 // --simulate. Run by scripts/bench (node bench/web/page_bench.mjs [--quick]) once the page
 // is built (scripts/web) and the native Release build is in build/.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -78,64 +78,22 @@ async function firstFrame(server) {
   else row('window first frame', 'n/a (no offscreen GL)');
 }
 
-// The step benchmark compiled for the page with the web build's own flags and libraries.
-function buildStepBench(dir) {
-  const cmake = path.join(h.buildDir, 'cmake');
-  const commands = JSON.parse(readFileSync(path.join(cmake, 'compile_commands.json'), 'utf8'));
-  const model = commands.find((c) => /\/game\/mission\/[^/]+\.cpp$/.test(c.file));
-  if (!model) throw new Error('no game file in the web build\'s compile_commands.json');
-  const source = path.join(h.root, 'bench/web/page_step_bench.cpp');
-  const object = path.join(dir, 'page_step_bench.o');
-  const args = model.command.split(/\s+/).filter(Boolean).map((a) => a.replace(/\\"/g, '"'));
-  const compiler = args.shift();
-  const compile = [];
-  for (let i = 0; i < args.length; ++i) {
-    if (args[i] === '-o' || args[i] === '-c') { ++i; continue; }
-    if (args[i] === model.file || args[i].startsWith('-MF') || args[i] === '-MD' || args[i].startsWith('-MT')) {
-      if (args[i] === '-MF' || args[i] === '-MT') ++i;
-      continue;
-    }
-    compile.push(args[i]);
-  }
-  const env = { ...process.env, NODE_PATH: ['/usr/share/nodejs', process.env.NODE_PATH].filter(Boolean).join(':') };
-  // Quiet unless it fails: glm's headers warn under this clang.
-  const run = (argv, options) => {
-    try {
-      execFileSync(compiler, argv, { ...options, env, stdio: ['ignore', 'pipe', 'pipe'], encoding: 'utf8' });
-    } catch (e) {
-      throw new Error(`${compiler} failed:\n${e.stderr || e.message}`);
-    }
-  };
-  run([...compile, '-c', source, '-o', object], { cwd: model.directory });
-  const libs = ['libgame.a', 'libengine.a', 'libsqlite3.a'].map((l) => path.join(cmake, l)).filter(existsSync);
-  run([object, ...libs, '-O3', '-pthread', '-sPTHREAD_POOL_SIZE=4',
-    '-sMODULARIZE=1', '-sEXPORT_NAME=createBench', '-sALLOW_MEMORY_GROWTH=1',
-    '-sINITIAL_MEMORY=134217728', '-sTOTAL_STACK=1048576', '-sUSE_WEBGL2=1', '-lopenal',
-    '-lidbfs.js', '-sFETCH=1', '-sEXIT_RUNTIME=0', '-o', path.join(dir, 'bench.js')], {});
-  writeFileSync(path.join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><title>step bench</title>' +
-    '<script src="bench.js"></script><script>createBench({print: (t) => console.log(t), printErr: (t) => console.warn(t)});</script>');
-}
-
-async function stepFigures() {
-  const dir = h.tempDir('stepbench');
-  try {
-    say('compiling the step benchmark for the page');
-    buildStepBench(dir);
-    const server = await h.serve(dir);
+// The page's own step benchmark (?bench-step: the native benchmark's field, in the page).
+async function stepFigures(server) {
+  const page = {};
+  {
     const profile = h.tempDir('bench');
     const browser = await h.launch({ profile });
-    const page = {};
     try {
-      const tab = await h.open(browser, server.url);
+      const tab = await h.open(browser, `${server.url}?bench-step`);
       say('timing the step in the page');
-      await h.waitForLine(tab, /^fd-bench: done$/, 900000);
+      await h.waitForLine(tab, /^fd: bench done$/, 900000);
       for (const l of tab.lines) {
-        const m = l.text.match(/^fd-bench: (\{.*\})$/);
-        if (m) { const r = JSON.parse(m[1]); page[r.enemies] = r; }
+        const m = l.text.match(/^fd: bench step enemies=(\d+) .*min_us=([\d.]+) median_us=([\d.]+) worst_us=([\d.]+)/);
+        if (m) page[m[1]] = { min_us: +m[2], median_us: +m[3], max_us: +m[4] };
       }
     } finally {
       await browser.close();
-      await server.stop();
       h.removeDir(profile);
     }
     say('timing the native step');
@@ -151,8 +109,6 @@ async function stepFigures() {
       const ratio = pg.median / nat.median;
       row(`  page / native (medians)`, `${ratio.toFixed(2)}x`, '<= 2x', ratio <= 2);
     }
-  } finally {
-    h.removeDir(dir);
   }
 }
 
@@ -205,7 +161,7 @@ try {
     await firstFrame(server);
   }
   if (only.has('step'))
-    await stepFigures().catch((e) => row('step at wave 100 in the page', `n/a (${e.message.split('\n')[0]})`, '', false));
+    await stepFigures(server).catch((e) => row('step at wave 100 in the page', `n/a (${e.message.split('\n')[0]})`, '', false));
   if (only.has('sim')) {
     say('the scripted player, seeds 1-3');
     await determinism(server);
