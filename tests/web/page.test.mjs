@@ -78,8 +78,22 @@ test('a second tab is refused and the first keeps playing and saving', { timeout
     assert.equal(await second.page.evaluate(() => typeof window.createFirewallDefence), 'undefined',
       'the refused tab never loads the game');
 
-    // The first plays on: into the hub, a cheat's balance, back to the title screen (a save).
+    // Behind the second tab the first is hidden: no steps, and none made up on return.
+    const behind = await h.poll('the first tab to hide', async () => {
+      const s = await h.gameState(first.page);
+      return s.hidden ? s : null;
+    }, 10000);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal((await h.gameState(first.page)).steps, behind.steps, 'a hidden page does not step');
     await first.page.bringToFront();
+    await h.poll('the first tab to show', async () => !(await h.gameState(first.page)).hidden, 10000);
+    const back = await h.gameState(first.page);
+    await new Promise((r) => setTimeout(r, 500));
+    const resumed = await h.gameState(first.page);
+    assert.ok(resumed.steps > back.steps, 'it steps again in front');
+    assert.ok(back.steps - behind.steps <= 10, `no burst of catch-up steps: ${back.steps - behind.steps}`);
+
+    // The first plays on: into the hub, a cheat's balance, back to the title screen (a save).
     await h.tapCentre(first.page);
     await h.tap(first.page, 'Play');
     await h.waitForScene(first.page, 'Hub');
