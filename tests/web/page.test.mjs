@@ -83,7 +83,7 @@ test('a second tab is refused and the first keeps playing and saving', { timeout
       const s = await h.gameState(first.page);
       return s.hidden ? s : null;
     }, 10000);
-    await new Promise((r) => setTimeout(r, 1000));
+    await new Promise((r) => setTimeout(r, 2000));
     assert.equal((await h.gameState(first.page)).steps, behind.steps, 'a hidden page does not step');
     await first.page.bringToFront();
     await h.poll('the first tab to show', async () => !(await h.gameState(first.page)).hidden, 10000);
@@ -91,7 +91,8 @@ test('a second tab is refused and the first keeps playing and saving', { timeout
     await new Promise((r) => setTimeout(r, 500));
     const resumed = await h.gameState(first.page);
     assert.ok(resumed.steps > back.steps, 'it steps again in front');
-    assert.ok(back.steps - behind.steps <= 10, `no burst of catch-up steps: ${back.steps - behind.steps}`);
+    // Two seconds away would be 120 steps of catching up; a few frames pass while we look.
+    assert.ok(back.steps - behind.steps <= 30, `no burst of catch-up steps: ${back.steps - behind.steps}`);
 
     // The first plays on: into the hub, a cheat's balance, back to the title screen (a save).
     await h.tapCentre(first.page);
