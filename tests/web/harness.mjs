@@ -224,3 +224,14 @@ export async function settled(page, timeout = 15000) {
     return same;
   }, timeout, 250);
 }
+
+// Waits until every write has been copied to IndexedDB: no copy running and none started
+// for half a second (each frame that writes starts one).
+export async function storageSettled(page, timeout = 30000) {
+  await poll('the copies to IndexedDB to finish', async () => {
+    const a = await gameState(page);
+    await pause(500);
+    const b = await gameState(page);
+    return !a.storageBusy && !b.storageBusy && a.storageCopies === b.storageCopies;
+  }, timeout, 0);
+}

@@ -67,14 +67,10 @@ test('a phone plays title, hub, a mission at x4 to the fall, the recap and back,
     return list.some((c) => c.interactable && c.label === 'Back to Hub') ? s : null;
   }, 480000, 1000);
   assert.ok(fallen.wave > 1, `the mission ran: wave ${fallen.wave}`);
-  const copies = (await h.gameState(page)).storageCopies;
   await h.tap(page, 'Back to Hub');
   earned = await h.waitForScene(page, 'Hub');
   // The hub's save is done once the copy to IndexedDB after it has finished.
-  await h.poll('the hub\'s save to reach IndexedDB', async () => {
-    const s = await h.gameState(page);
-    return s.storageCopies > copies && !s.storageBusy;
-  });
+  await h.storageSettled(page);
   assert.ok(earned.bitcoin > start.bitcoin, `the mission paid: ${start.bitcoin} -> ${earned.bitcoin}`);
   assert.equal(earned.saveErrors, 0);
   h.noConsoleErrors(tab);
