@@ -4,10 +4,12 @@
 
 #include "app/games_service_url.h"
 #include "app/scripted_player.h"
+#include "engine/core/float_text.h"
 
 #include <charconv>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 
@@ -30,7 +32,12 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
     T v{};
     const char* b = text.data();
     const char* e = b + text.size();
-    auto [p, ec] = std::from_chars(b, e, v);
+    std::from_chars_result r{};
+    if constexpr (std::is_floating_point_v<T>)
+        r = engine::FloatFromGeneral(b, e, v);  // the page's C++ library reads no floats
+    else
+        r = std::from_chars(b, e, v);
+    const auto [p, ec] = r;
     if (ec != std::errc() || p != e || text.empty() || v < min || v > max) return false;
     out = v;
     return true;
