@@ -6,9 +6,9 @@ import * as h from './harness.mjs';
 
 const FIRST_FRAME = /^fd: first frame$/;
 const MIN = 44;
-// The phone layouts come with the look issue; until they land the findings are reported as
-// to do (each size's list is printed), and the walk through the screens must still work.
-const LAYOUTS_TODO = 'the phone layouts of the look issue have not landed yet';
+// The hub's station menus have no touch layout yet: until they do, the findings are reported
+// as to do (each size's list is printed), and the walk through the screens must still work.
+const LAYOUTS_TODO = 'the hub station menus have no touch layout yet';
 
 const labelOf = (c) => (typeof c.label === 'string' ? c.label : JSON.stringify(c.label));
 const boxOf = (c) => `${c.x.toFixed(0)},${c.y.toFixed(0)} ${c.w.toFixed(0)}x${c.h.toFixed(0)}`;

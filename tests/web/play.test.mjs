@@ -30,13 +30,10 @@ async function toHub(page) {
 
 const progress = (s) => ({ bitcoin: s.bitcoin, stats: s.stats });
 
-// Upright (390x844) the hub's stations lie outside the screen until the look issue's phone
-// layouts land (the layout test lists them); the phone on its side plays the loop today.
-const PORTRAIT_TODO = 'the phone layouts of the look issue have not landed yet';
-
-test('a phone upright reaches Mission Control by taps', { timeout: 120000, todo: PORTRAIT_TODO }, async (t) => {
+// The whole loop plays upright (390x844); on its side the phone reaches the missions too.
+test('a phone on its side reaches Mission Control by taps', { timeout: 120000 }, async (t) => {
   if (!h.needsBrowser(t)) return;
-  const tab = await h.open(browser, server.url, { viewport: h.phone });
+  const tab = await h.open(browser, server.url, { viewport: h.phoneLandscape });
   await h.waitForLine(tab, FIRST_FRAME, 30000);
   try {
     await toHub(tab.page);
@@ -50,7 +47,7 @@ test('a phone upright reaches Mission Control by taps', { timeout: 120000, todo:
 
 test('a phone plays title, hub, a mission at x4 to the fall, the recap and back, by taps', { timeout: 600000 }, async (t) => {
   if (!h.needsBrowser(t)) return;
-  const tab = await h.open(browser, server.url, { viewport: h.phoneLandscape });
+  const tab = await h.open(browser, server.url, { viewport: h.phone });
   await h.waitForLine(tab, FIRST_FRAME, 30000);
   const page = tab.page;
   const start = await toHub(page);
