@@ -53,6 +53,8 @@ test('storage that refuses writes shows "Save error" and loses nothing stored be
       const s = await h.gameState(page);
       return s.storageCopies > copies && !s.storageBusy;
     });
+    // Each save's frame starts its own copy: all of them done, or a late one meets the refusal.
+    await h.storageSettled(page);
 
     await page.evaluate(() => { window.fdRefuseWrites = true; });
     // Progress made now lives only in memory: a stat bought with the cheat's Bitcoin.
@@ -90,6 +92,53 @@ test('storage that refuses writes shows "Save error" and loses nothing stored be
     const hub = await toHub(again.page);
     assert.equal(hub.bitcoin, stored.bitcoin);
     assert.deepEqual(hub.stats, stored.stats);
+    h.noConsoleErrors(again);
+  } finally {
+    await browser.close();
+    await server.stop();
+    h.removeDir(profile);
+  }
+});
+
+// The tab closed at once after the hub's saves: the quit save's copy is asked for in the
+// closing task itself, so a new browser process on the same profile finds the purchase.
+// Closed with beforeunload, and without (then pagehide is the last word).
+for (const [how, closing] of [['with beforeunload', { runBeforeUnload: true }], ['without beforeunload', {}]])
+test(`a purchase saved as the tab closes ${how} is there in a new browser process`, { timeout: 300000 }, async (t) => {
+  if (!h.needsBrowser(t)) return;
+  const profile = h.tempDir('close');
+  const server = await h.serve();
+  let browser = await h.launch({ profile });
+  try {
+    const tab = await h.open(browser, `${server.url}?cheats`);
+    const page = tab.page;
+    await h.waitForLine(tab, FIRST_FRAME, 30000);
+    await toHub(page);
+    await page.keyboard.press('KeyC');
+    const rich = await h.poll('the cheat', async () => {
+      const s = await h.gameState(page);
+      return s.bitcoin > 0 ? s : null;
+    });
+    await h.settled(page);
+    await h.tap(page, 'TowerConsole');
+    await h.settled(page);
+    await h.tap(page, /^[\d.,]+[KMBT]?$/);  // the first stat row's price
+    const bought = await h.poll('the purchase', async () => {
+      const s = await h.gameState(page);
+      return s.bitcoin < rich.bitcoin ? s : null;
+    });
+    await h.tap(page, 'Back');
+    h.noConsoleErrors(tab);
+    // No wait for any copy: the tab goes, then the whole browser.
+    await page.close(closing);
+    await browser.close();
+
+    browser = await h.launch({ profile });
+    const again = await h.open(browser, server.url);
+    await h.waitForLine(again, FIRST_FRAME, 30000);
+    const hub = await toHub(again.page);
+    assert.equal(hub.bitcoin, bought.bitcoin);
+    assert.deepEqual(hub.stats, bought.stats);
     h.noConsoleErrors(again);
   } finally {
     await browser.close();

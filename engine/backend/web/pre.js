@@ -17,22 +17,28 @@ if (typeof ENVIRONMENT_IS_PTHREAD === "undefined" || !ENVIRONMENT_IS_PTHREAD) {
       specialHTMLTargets["#canvas"] = Module["canvas"];
   });
   Module["preRun"].push(function () {
-    var state = { ok: false, mounted: false, error: "", dirty: false, flushing: false };
+    // paths: what changed since the last copy was asked for; running: copies under way.
+    var state = { ok: false, mounted: false, error: "", dirty: false, paths: {}, running: 0, full: false };
     Module.fdStorage = state;
     FS.mkdir("/data");
     var under = function (path) {
       return typeof path === "string" && (path === "/data" || path.indexOf("/data/") === 0);
     };
+    var note = function (path) {
+      if (!under(path)) return;
+      state.dirty = true;
+      state.paths[path] = true;
+    };
     var mark = function (name, pathOf) {
       var f = FS[name];
       FS[name] = function () {
-        if (under(pathOf.apply(null, arguments))) state.dirty = true;
+        note(pathOf.apply(null, arguments));
         return f.apply(FS, arguments);
       };
     };
     var first = function (p) { return p; };
     mark("write", function (stream) { return stream && stream.path; });
-    mark("rename", first);
+    mark("rename", function (from, to) { note(to); return from; });
     mark("unlink", first);
     mark("rmdir", first);
     mark("mkdir", first);
@@ -55,7 +61,71 @@ if (typeof ENVIRONMENT_IS_PTHREAD === "undefined" || !ENVIRONMENT_IS_PTHREAD) {
         state.ok = true;
       }
       state.dirty = false;
+      state.paths = {};
       removeRunDependency("fd-storage");
     });
   });
+
+  // The copy (web_storage.h). Every change is asked of IndexedDB in this task, in one
+  // transaction that is committed at once: no read of what it holds first, which would put
+  // the writes a round trip later, after an unload. Transactions keep their order, so a new
+  // copy need not wait for one under way. After a failure the whole folder is compared once.
+  Module.fdFlush = function () {
+    var s = Module.fdStorage;
+    if (!s || !s.mounted || !s.dirty) return;
+    if (s.retryAt && performance.now() < s.retryAt) return;  // refused lately: not every frame
+    var db = IDBFS.dbs["/data"];
+    var paths = s.paths;
+    s.dirty = false;
+    s.paths = {};
+    var failed = false;
+    var fail = function (err) {
+      if (failed) return;
+      failed = true;
+      s.running--;
+      s.dirty = true;  // still to be copied
+      s.full = true;
+      s.retryAt = performance.now() + 5000;
+      var name = (err && (err.name || (err.target && err.target.error && err.target.error.name))) || "";
+      _fd_storage_refused(/Quota/i.test(String(name) + String(err)) ? 1 : 0);
+    };
+    var done = function () {
+      s.running--;
+      s.retryAt = 0;
+      _fd_storage_copied();
+    };
+    s.running++;
+    if (s.full || !db) {
+      FS.syncfs(false, function (err) {
+        if (err) return fail(err);
+        s.full = false;
+        done();
+      });
+      return;
+    }
+    var tx;
+    try {
+      tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      // Folders before what is in them, as IDBFS itself orders them.
+      Object.keys(paths).sort().forEach(function (path) {
+        var there = true;
+        try { FS.stat(path); } catch (e) { there = false; }
+        if (!there) return store.delete(path);
+        IDBFS.loadLocalEntry(path, function (err, entry) {
+          if (err) throw err;
+          store.put(entry, path);
+        });
+      });
+      tx.oncomplete = function () { if (!failed) done(); };
+      tx.onerror = function (e) { fail(tx.error || (e && e.target && e.target.error) || e); e.preventDefault(); };
+      tx.onabort = function () { fail(tx.error || new Error("the copy was aborted")); };
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      try { if (tx) tx.abort(); } catch (_) {}
+      fail(e);
+    }
+  };
+  // A page that unloads may show no visibility change first: copy what is left now.
+  addEventListener("pagehide", function () { Module.fdFlush(); });
 }

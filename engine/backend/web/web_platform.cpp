@@ -107,6 +107,12 @@ const char* OnUnload(int, const void*, void* data) {
 }
 
 // clang-format off
+// pagehide comes last before a page goes (a closed tab, a phone that ends it), often with no
+// beforeunload; html5.h has no callback for it.
+EM_JS(void, fd_listen_pagehide, (void* self), {
+    addEventListener("pagehide", function() { _fd_platform_pagehide(self); });
+});
+
 EM_JS(void, fd_open_link, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
 });
@@ -166,6 +172,7 @@ bool WebPlatform::Open(const std::string& canvas, std::string* error) {
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
                                              OnFullscreen);
     emscripten_set_beforeunload_callback(this, OnUnload);
+    fd_listen_pagehide(this);
     EmscriptenVisibilityChangeEvent vis;
     if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = vis.hidden;
     UpdateSize();
@@ -286,3 +293,7 @@ double WebPlatform::RealTime() const {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void fd_platform_pagehide(void* self) {
+    static_cast<engine::WebPlatform*>(self)->SetHidden(true);
+}

@@ -29,27 +29,11 @@ EM_JS(char*, fd_storage_error, (), {
 });
 
 EM_JS(int, fd_storage_flushing, (), {
-    return Module.fdStorage && Module.fdStorage.flushing ? 1 : 0;
+    return Module.fdStorage && Module.fdStorage.running > 0 ? 1 : 0;
 });
 
 EM_JS(void, fd_storage_flush, (), {
-    var s = Module.fdStorage;
-    if (!s || !s.mounted || !s.dirty || s.flushing) return;
-    if (s.retryAt && performance.now() < s.retryAt) return;  // refused lately: not every frame
-    s.dirty = false;
-    s.flushing = true;
-    FS.syncfs(false, function(err) {
-        s.flushing = false;
-        if (err) {
-            s.dirty = true;  // still to be copied
-            s.retryAt = performance.now() + 5000;
-            var name = (err && (err.name || (err.target && err.target.error && err.target.error.name))) || "";
-            _fd_storage_refused(/Quota/i.test(String(name) + String(err)) ? 1 : 0);
-        } else {
-            s.retryAt = 0;
-            _fd_storage_copied();
-        }
-    });
+    if (Module.fdFlush) Module.fdFlush();
 });
 // clang-format on
 

@@ -2,6 +2,11 @@
 // (emscripten's IDBFS) after every frame that wrote to it, in one transaction with strict
 // durability. pre.js mounts it and reads it back before the game starts.
 //
+// The copy's writes are asked of IndexedDB in the same task as the save that made them (the
+// frame, or the quit save when the page hides or goes), and committed at once; the save is
+// durable when the copy completes, a few milliseconds later. A browser gives no way to hold
+// an unload for that, so a tab closed within those milliseconds may lose the last save.
+//
 // A refused copy (the quota, storage blocked in a private window) makes the preference
 // store refuse writes, so the game shows its "Save error" and keeps the record in memory;
 // what IndexedDB held stays as it was. The next copy that succeeds lifts the refusal.
@@ -19,8 +24,8 @@ const char* DataDir();
 // Whether IndexedDB could be read at start; the reason when not.
 bool Available(std::string* why = nullptr);
 // Starts a copy to IndexedDB when something under the folder changed since the last one
-// (one copy at a time; a change during a copy starts the next; after a refusal, the next try
-// waits 5 s). Cheap when nothing changed.
+// asked for (copies may overlap: IndexedDB keeps their order; after a refusal, the next try
+// copies the whole folder and waits 5 s). Cheap when nothing changed.
 void Flush();
 // Copies made, refused, and whether one is running (for the test hooks).
 int flushes();
