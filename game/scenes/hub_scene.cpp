@@ -79,6 +79,9 @@ struct TouchPlan {
 
 // The top corners' widgets: an upright touch screen's advert banner spans its whole top edge
 // but the margins, so they stand below its strip.
+// Where a touch menu's top stands on a screen on its side: below Options and the title.
+constexpr float kTouchMenuTop = 155;
+
 float TopOf(const TouchPlan* t) {
     if (!t) return -24;
     return t->upright ? -kBannerStripSize.y - 8 : -20;
@@ -92,11 +95,16 @@ struct Menu {
 // A menu panel on the right of the screen, hidden until its station fades it in.
 // A touch screen shows the menu whole, scaled into the room the corner controls leave: beside
 // them on a screen on its side, between them on an upright one.
+// A menu with its own touch layout gives its size (`touchSize`) and is shown at full size: in
+// the middle of an upright screen, below the title on the right of one on its side.
 Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool withBalance,
-               const TouchPlan* t) {
+               const TouchPlan* t, Vec2 touchSize = {}) {
     Place place = Corner({1, 0.5f}, {1, 0.5f}, v::kMenuSize, {-v::kMenuMargin, -v::kMenuDrop});
     float scale = 1;
-    if (t && t->upright) {
+    if (t && touchSize.x > 0) {
+        place = t->upright ? At({0.5f, 0.5f}, touchSize)
+                           : Corner({1, 1}, {1, 1}, touchSize, {-20, -kTouchMenuTop});
+    } else if (t && t->upright) {
         place = At({0.5f, 0.5f}, v::kMenuSize);
         scale = std::min(
             {1.0f, (t->size.x - 40) / v::kMenuSize.x, (t->size.y - 2 * 300) / v::kMenuSize.y});
@@ -128,39 +136,75 @@ Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool
     return m;
 }
 
-void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub) {
+// A box by its top-left corner, `x` and `y` units in from the menu's.
+Place FromTopLeft(float x, float y, Vec2 size) {
+    return Corner({0, 1}, {0, 1}, size, {x, -y});
+}
+
+// Mission Control on a touch screen: on a screen on its side the wave and its reset fill the
+// left column and the four starts the right; upright they stack. The note breaks in two there.
+Vec2 MissionTouchSize(const TouchPlan& t) {
+    return t.upright ? Vec2(740, 860) : Vec2(1160, 480);
+}
+
+void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub, const TouchPlan* t) {
     GameObject& root = *menu.root;
-    hub.startingWaveText = &MakeLabel(world, root, "StartingWaveText", RowAt(150, 60, 40), "", 40,
-                                      kWhite, engine::TextAlign::Left);
-    hub.resetWaveText = &MakeLabel(world, root, "ResetWaveText", RowAt(220, 50, 40), "",
-                                   look::kRowFont, look::kCaption, engine::TextAlign::Left);
-    engine::Button& reset =
-        MakeButton(world, root, "ResetWaveButton", Corner({1, 1}, {1, 1}, {280, 80}, {-40, -190}),
-                   "Reset Wave", look::kSellButton, look::kRowFont);
+    const bool side = t && !t->upright;
+    // The places of the wide layout, then the touch layout's.
+    Place wave = RowAt(150, 60, 40), progress = RowAt(220, 50, 40);
+    Place resetAt = Corner({1, 1}, {1, 1}, {280, 80}, {-40, -190});
+    Place note = RowAt(290, 40, 40), caption = RowAt(370, 50, 40);
+    std::string noteText =
+        "Resetting starts your next missions from wave 0 and pays a tenth of the wave.";
+    float noteFont = 22;
+    Vec2 startSize{400, 140};
+    Vec2 startsAt{0, 0};  // the touch layout's first start button's top-left corner
+    if (t) {
+        const float width = side ? 560 : 660;
+        wave = FromTopLeft(40, 125, {width, 60});
+        progress = FromTopLeft(40, 190, {width, 50});
+        note = FromTopLeft(40, 250, {width, 70});
+        resetAt = FromTopLeft(40, side ? 332 : 340, {280, 88});
+        caption = side ? FromTopLeft(620, 125, {500, 50}) : FromTopLeft(40, 460, {660, 50});
+        noteText = "Resetting starts your next missions from\nwave 0 and pays a tenth of the wave.";
+        noteFont = 24;
+        startSize = side ? Vec2(240, 130) : Vec2(320, 140);
+        startsAt = side ? Vec2(620, 185) : Vec2(40, 530);
+    }
+    hub.startingWaveText =
+        &MakeLabel(world, root, "StartingWaveText", wave, "", 40, kWhite, engine::TextAlign::Left);
+    hub.resetWaveText = &MakeLabel(world, root, "ResetWaveText", progress, "", look::kRowFont,
+                                   look::kCaption, engine::TextAlign::Left);
+    engine::Button& reset = MakeButton(world, root, "ResetWaveButton", resetAt, "Reset Wave",
+                                       look::kSellButton, look::kRowFont);
     reset.AddListener([&hub] { hub.OnResetWaveButton(); });
     ResetWaveLook& resetLook = root.AddComponent<ResetWaveLook>();
     resetLook.button = reset.GetComponent<engine::Image>();
     resetLook.price = reset.gameObject().FindChild("Label")->GetComponent<engine::Text>();
     resetLook.priceShort = v::kDimCaption;
-    MakeLabel(world, root, "ResetNote", RowAt(290, 40, 40),
-              "Resetting starts your next missions from wave 0 and pays a tenth of the wave.", 22,
-              look::kCaption, engine::TextAlign::Left);
+    MakeLabel(world, root, "ResetNote", note, noteText, noteFont, look::kCaption,
+              engine::TextAlign::Left);
 
-    MakeLabel(world, root, "StartCaption", RowAt(370, 50, 40), "Start a mission", 36, look::kTitle,
+    MakeLabel(world, root, "StartCaption", caption, "Start a mission", 36, look::kTitle,
               engine::TextAlign::Left);
     const engine::Color colours[] = {v::kEasy, v::kMedium, v::kHard, v::kInsane};
     for (size_t i = 0; i < v::kDifficultyButtons.size(); ++i) {
         const std::string diff(v::kDifficultyButtons[i]);
         const float x = i % 2 == 0 ? -220.0f : 220.0f;
         const float y = i < 2 ? -100.0f : -270.0f;
+        Place place = At({0.5f, 0.5f}, startSize, {x, y});
+        if (t) {
+            const float gap = 20;
+            place = FromTopLeft(startsAt.x + float(i % 2) * (startSize.x + gap),
+                                startsAt.y + float(i / 2) * (startSize.y + gap), startSize);
+        }
         engine::Button& start =
-            MakeButton(world, root, "Start_" + diff, At({0.5f, 0.5f}, {400, 140}, {x, y}), diff,
-                       colours[i], 48);
+            MakeButton(world, root, "Start_" + diff, place, diff, colours[i], 48);
         // The caption sits high; a note on the rewards below it.
         auto* caption =
             start.gameObject().FindChild("Label")->GetComponent<engine::RectTransform>();
         caption->anchoredPosition = {0, 18};
-        MakeLabel(world, start.gameObject(), "Note", At({0.5f, 0}, {380, 40}, {0, 30}),
+        MakeLabel(world, start.gameObject(), "Note", At({0.5f, 0}, {startSize.x - 20, 40}, {0, 30}),
                   std::string(v::kDifficultyNotes[i]), 24, {1, 1, 1, 0.85f});
         start.AddListener([&hub, diff] { hub.StartMission(diff); });
     }
@@ -413,10 +457,11 @@ void BuildHub(engine::Engine& engine) {
 
     std::array<Menu, v::kStationCount> menus;
     for (size_t i = 0; i < menus.size(); ++i) {
-        menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t);
+        const Vec2 touchSize = t && i == kMission ? MissionTouchSize(*t) : Vec2{};
+        menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t, touchSize);
         stations[i]->menu = menus[i].root;
     }
-    BuildMissionMenu(world, menus[kMission], hub);
+    BuildMissionMenu(world, menus[kMission], hub, t);
     BuildTowerMenu(world, menus[kTower], static_cast<HubObjectTowerStat&>(*stations[kTower]));
     BuildLootMenu(world, menus[kLoot]);
     BuildResearchRows(world, BuildRowSlot(world, menus[kResearch], "ResearchRows",

@@ -82,6 +82,29 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
         engine->RunSteps(61);
     }
 
+    // The hub with one research done ("100%" over "Researched" in its bar) and one running
+    // ("Time left").
+    void OpenHub() {
+        engine->RunSteps(120);
+        tower().PlayTimeSinceSave += 20000;
+        tower().ResearchTime[0] = 1;
+        tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
+        engine->LoadScene("Hub");
+        engine->RunSteps(120);
+    }
+    // Opened and closed as a player does: a tap on the station, then "Back".
+    void CheckStation(const char* station) {
+        HubManager& hub = *HubManager::Instance;
+        engine::GameObject* object = engine->world().Find(station);
+        ASSERT_NE(object, nullptr) << station;
+        driver->Hold(hub.ScreenPointOf(*object), 1);
+        engine->RunSteps(150);
+        ASSERT_EQ(hub.currentObject(), object->GetComponent<HubObject>()) << station;
+        Check(std::string("hub-") + station);
+        ASSERT_TRUE(driver->ClickButton("Back")) << station;
+        engine->RunSteps(150);
+    }
+
     // Checks the screen as it stands, with a notice up as one may be at any time, and, when
     // asked, writes its picture.
     void Check(const std::string& name) {
@@ -119,27 +142,19 @@ TEST_P(HubLayout, HubAndItsOptions) {
     ASSERT_TRUE(driver->ClickButton("Cancel"));
 }
 
+// The stations with a touch layout are checked at the touch sizes in the normal suite; the
+// others stay in HubStations, disabled at those sizes until theirs are made.
+class StationLayout : public ScreensLayout {};
+
+TEST_P(StationLayout, MissionControl) {
+    OpenHub();
+    CheckStation("MissionTerminal");
+}
+
 TEST_P(ScreensLayout, HubStations) {
-    engine->RunSteps(120);
-    // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
-    tower().PlayTimeSinceSave += 20000;
-    tower().ResearchTime[0] = 1;
-    tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
-    engine->LoadScene("Hub");
-    engine->RunSteps(120);
-    for (const char* station :
-         {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
-        // Opened and closed as a player does: a tap on the station, then "Back".
-        HubManager& hub = *HubManager::Instance;
-        engine::GameObject* object = engine->world().Find(station);
-        ASSERT_NE(object, nullptr) << station;
-        driver->Hold(hub.ScreenPointOf(*object), 1);
-        engine->RunSteps(150);
-        ASSERT_EQ(hub.currentObject(), object->GetComponent<HubObject>()) << station;
-        Check(std::string("hub-") + station);
-        ASSERT_TRUE(driver->ClickButton("Back")) << station;
-        engine->RunSteps(150);
-    }
+    OpenHub();
+    for (const char* station : {"TowerConsole", "LootVault", "ResearchLab", "AbilityBay"})
+        CheckStation(station);
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
@@ -261,11 +276,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, HubLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, StationLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, TitleLayout, kTouchSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, HubLayout, kTouchSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, MissionLayout, kTouchSizes, ScreenName);
-// The hub has no touch layout yet: these fail on small controls and texts, so they run only
-// when asked (--gtest_also_run_disabled_tests).
+INSTANTIATE_TEST_SUITE_P(Touch, StationLayout, kTouchSizes, ScreenName);
+// The other hub stations have no touch layout yet: these fail on small controls and texts, so they
+// run only when asked (--gtest_also_run_disabled_tests).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout, kTouchSizes, ScreenName);
 
 // The check itself: a label made too narrow, and a button moved onto another, are caught.
