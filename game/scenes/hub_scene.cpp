@@ -147,6 +147,19 @@ Vec2 MissionTouchSize(const TouchPlan& t) {
     return t.upright ? Vec2(740, 860) : Vec2(1160, 480);
 }
 
+// The Ability Bay on a touch screen: a finger's rows, in two columns on a screen on its side.
+constexpr float kTouchRowsInset = 10;
+int AbilityTouchColumns(const TouchPlan& t) {
+    return t.upright ? 1 : 2;
+}
+Vec2 AbilityTouchSize(const TouchPlan& t) {
+    const int columns = AbilityTouchColumns(t);
+    const int rows = int(AbilityRowsOf(AbilityRowSet::Hub).size());
+    const int lines = (rows + columns - 1) / columns;
+    return {t.upright ? 760.0f : 1520.0f,
+            v::kMenuContentTop + float(lines) * kTouchAbilityRowPitch + 24};
+}
+
 void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub, const TouchPlan* t) {
     GameObject& root = *menu.root;
     const bool side = t && !t->upright;
@@ -457,7 +470,9 @@ void BuildHub(engine::Engine& engine) {
 
     std::array<Menu, v::kStationCount> menus;
     for (size_t i = 0; i < menus.size(); ++i) {
-        const Vec2 touchSize = t && i == kMission ? MissionTouchSize(*t) : Vec2{};
+        Vec2 touchSize;
+        if (t && i == kMission) touchSize = MissionTouchSize(*t);
+        if (t && i == kAbility) touchSize = AbilityTouchSize(*t);
         menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t, touchSize);
         stations[i]->menu = menus[i].root;
     }
@@ -466,11 +481,19 @@ void BuildHub(engine::Engine& engine) {
     BuildLootMenu(world, menus[kLoot]);
     BuildResearchRows(world, BuildRowSlot(world, menus[kResearch], "ResearchRows",
                                           v::kResearchRowSlots, v::kResearchRowHeight));
-    BuildAbilityRows(
-        world,
-        BuildRowSlot(world, menus[kAbility], "AbilityRows",
-                     int(AbilityRowsOf(AbilityRowSet::Hub).size()), v::kAbilityRowHeight),
-        AbilityRowSet::Hub);
+    if (t) {
+        const float height = AbilityTouchSize(*t).y - v::kMenuContentTop;
+        GameObject& slot = MakeRect(
+            world, *menus[kAbility].root, "AbilityRows",
+            {{0, 1}, {1, 1}, {0.5f, 1}, {0, -v::kMenuContentTop}, {-2 * kTouchRowsInset, height}});
+        BuildAbilityRows(world, slot, AbilityRowSet::Hub, true, AbilityTouchColumns(*t));
+    } else {
+        BuildAbilityRows(
+            world,
+            BuildRowSlot(world, menus[kAbility], "AbilityRows",
+                         int(AbilityRowsOf(AbilityRowSet::Hub).size()), v::kAbilityRowHeight),
+            AbilityRowSet::Hub);
+    }
 
     // One balance per menu that shows it, then the corner's.
     for (size_t i = kTower; i < menus.size(); ++i) hub.panelGoldText.push_back(menus[i].balance);

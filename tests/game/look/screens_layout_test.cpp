@@ -151,10 +151,14 @@ TEST_P(StationLayout, MissionControl) {
     CheckStation("MissionTerminal");
 }
 
+TEST_P(StationLayout, AbilityBay) {
+    OpenHub();
+    CheckStation("AbilityBay");
+}
+
 TEST_P(ScreensLayout, HubStations) {
     OpenHub();
-    for (const char* station : {"TowerConsole", "LootVault", "ResearchLab", "AbilityBay"})
-        CheckStation(station);
+    for (const char* station : {"TowerConsole", "LootVault", "ResearchLab"}) CheckStation(station);
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
