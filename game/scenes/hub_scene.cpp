@@ -126,12 +126,14 @@ Menu BuildMenu(World& world, GameObject& uiRoot, const v::Station& station, bool
     MakeImage(world, root, "TitleBar", RowAt(104, 4, 30), accent).raycastTarget = false;
     Menu m{&root, nullptr};
     if (withBalance) {
+        // Narrower on a touch menu, clear of a long title on an upright screen.
+        const float width = touchSize.x > 0 ? 220 : 330;
         GameObject& box =
-            MakeRect(world, root, "Balance", Corner({1, 1}, {1, 1}, {330, 70}, {-30, -25}));
+            MakeRect(world, root, "Balance", Corner({1, 1}, {1, 1}, {width, 70}, {-30, -25}));
         MakeImage(world, box, "BitcoinIcon", InRow(0, 50, 50), look::kTitle, "bitcoin")
             .raycastTarget = false;
-        m.balance = &MakeLabel(world, box, "BitcoinText", InRow(62, 268, 60), "0", look::kLabelFont,
-                               kWhite, engine::TextAlign::Left);
+        m.balance = &MakeLabel(world, box, "BitcoinText", InRow(62, width - 62, 60), "0",
+                               look::kLabelFont, kWhite, engine::TextAlign::Left);
     }
     return m;
 }
@@ -223,32 +225,73 @@ void BuildMissionMenu(World& world, const Menu& menu, HubManager& hub, const Tou
     }
 }
 
-void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console) {
+// Firewall Upgrades on a touch screen: rows a finger's height, the level under the name, in
+// two columns on a screen on its side; the rows start closer to the title bar to fit.
+constexpr float kTouchStatTop = 116, kTouchStatRow = 92, kTouchStatGap = 4;
+int TowerTouchColumns(const TouchPlan& t) {
+    return t.upright ? 1 : 2;
+}
+Vec2 TowerTouchSize(const TouchPlan& t) {
+    const int lines = (kStatCount + TowerTouchColumns(t) - 1) / TowerTouchColumns(t);
+    return {t.upright ? 760.0f : 1560.0f,
+            kTouchStatTop + float(lines) * (kTouchStatRow + kTouchStatGap) + 8};
+}
+
+void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console,
+                    const TouchPlan* t) {
     console.bitcoinText = menu.balance;
+    GameObject* slot = nullptr;
+    if (t)
+        slot = &MakeRect(world, *menu.root, "TowerStatRows",
+                         {{0, 1},
+                          {1, 1},
+                          {0.5f, 1},
+                          {0, -kTouchStatTop},
+                          {-2 * kTouchRowsInset, TowerTouchSize(*t).y - kTouchStatTop}});
     for (int s = 0; s < kStatCount; ++s) {
         const std::string name(kStatNames[size_t(s)]);
-        GameObject& row =
-            MakeImage(world, *menu.root, "TowerStatRow_" + name,
-                      RowAt(v::kMenuContentTop + float(s) * (v::kStatRowHeight + v::kStatRowGap),
-                            v::kStatRowHeight),
-                      look::kRowBackground)
-                .gameObject();
+        Place rowAt = RowAt(v::kMenuContentTop + float(s) * (v::kStatRowHeight + v::kStatRowGap),
+                            v::kStatRowHeight);
+        if (t) {
+            const int columns = TowerTouchColumns(*t);
+            const float left = float(s % columns) / float(columns);
+            const float right = float(s % columns + 1) / float(columns);
+            const float top = float(s / columns) * (kTouchStatRow + kTouchStatGap);
+            rowAt = {{left, 1}, {right, 1}, {0.5f, 1}, {0, -top}, {-20, kTouchStatRow}};
+        }
+        GameObject& row = MakeImage(world, slot ? *slot : *menu.root, "TowerStatRow_" + name, rowAt,
+                                    look::kRowBackground)
+                              .gameObject();
         engine::Image& icon = MakeImage(world, row, "Icon", InRow(16, 56, 56), kWhite,
                                         std::string(v::kStatIcons[size_t(s)]));
         icon.raycastTarget = false;
-        MakeLabel(world, row, "Name", InRow(90, 230), name, 32, kWhite, engine::TextAlign::Left);
-        engine::Text& level = MakeLabel(world, row, "Level", InRow(330, 130), "Lv. 0",
-                                        look::kRowFont, look::kCaption, engine::TextAlign::Left);
+        // The wide layout's places, then the touch layout's.
+        Place nameAt = InRow(90, 230), levelAt = InRow(330, 130);
+        Place valueAt = Corner({0, 1}, {0, 1}, {190, 40}, {470, -2});
+        Place nextAt = Corner({0, 0}, {0, 0}, {190, 30}, {470, 2});
+        Place buyAt = FromRight(12, 260, 60);
+        float levelFont = look::kRowFont, nextFont = look::kBlurbFont;
+        if (t) {
+            nameAt = Corner({0, 1}, {0, 1}, {240, 46}, {84, -2});
+            levelAt = Corner({0, 0}, {0, 0}, {240, 38}, {84, 4});
+            valueAt = Corner({0, 1}, {0, 1}, {170, 44}, {330, -4});
+            nextAt = Corner({0, 0}, {0, 0}, {170, 38}, {330, 4});
+            buyAt = FromRight(2, 200, 88);
+            levelFont = 26;
+            nextFont = 24;
+        }
+        MakeLabel(world, row, "Name", nameAt, name, 32, kWhite, engine::TextAlign::Left);
+        engine::Text& level = MakeLabel(world, row, "Level", levelAt, "Lv. 0", levelFont,
+                                        look::kCaption, engine::TextAlign::Left);
         // The value now and the next level's, as the mission's rows show them.
         StatPreview& preview = row.AddComponent<StatPreview>();
         preview.stat = Stat(s);
-        preview.current =
-            &MakeLabel(world, row, "Value", Corner({0, 1}, {0, 1}, {190, 40}, {470, -2}), "",
-                       look::kRowFont, kWhite, engine::TextAlign::Left);
-        preview.next = &MakeLabel(world, row, "Next", Corner({0, 0}, {0, 0}, {190, 30}, {470, 2}),
-                                  "", look::kBlurbFont, look::kNextValue, engine::TextAlign::Left);
-        engine::Button& buy = MakeButton(world, row, "LevelUpButton", FromRight(12, 260, 60), "",
-                                         look::kBuyButton, look::kRowFont);
+        preview.current = &MakeLabel(world, row, "Value", valueAt, "", look::kRowFont, kWhite,
+                                     engine::TextAlign::Left);
+        preview.next = &MakeLabel(world, row, "Next", nextAt, "", nextFont, look::kNextValue,
+                                  engine::TextAlign::Left);
+        engine::Button& buy =
+            MakeButton(world, row, "LevelUpButton", buyAt, "", look::kBuyButton, look::kRowFont);
         TowerStatContainer& c = row.AddComponent<TowerStatContainer>();
         c.stat = Stat(s);
         c.levelText = &level;
@@ -473,11 +516,12 @@ void BuildHub(engine::Engine& engine) {
         Vec2 touchSize;
         if (t && i == kMission) touchSize = MissionTouchSize(*t);
         if (t && i == kAbility) touchSize = AbilityTouchSize(*t);
+        if (t && i == kTower) touchSize = TowerTouchSize(*t);
         menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t, touchSize);
         stations[i]->menu = menus[i].root;
     }
     BuildMissionMenu(world, menus[kMission], hub, t);
-    BuildTowerMenu(world, menus[kTower], static_cast<HubObjectTowerStat&>(*stations[kTower]));
+    BuildTowerMenu(world, menus[kTower], static_cast<HubObjectTowerStat&>(*stations[kTower]), t);
     BuildLootMenu(world, menus[kLoot]);
     BuildResearchRows(world, BuildRowSlot(world, menus[kResearch], "ResearchRows",
                                           v::kResearchRowSlots, v::kResearchRowHeight));

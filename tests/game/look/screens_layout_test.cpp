@@ -156,9 +156,14 @@ TEST_P(StationLayout, AbilityBay) {
     CheckStation("AbilityBay");
 }
 
+TEST_P(StationLayout, FirewallUpgrades) {
+    OpenHub();
+    CheckStation("TowerConsole");
+}
+
 TEST_P(ScreensLayout, HubStations) {
     OpenHub();
-    for (const char* station : {"TowerConsole", "LootVault", "ResearchLab"}) CheckStation(station);
+    for (const char* station : {"LootVault", "ResearchLab"}) CheckStation(station);
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
