@@ -13,8 +13,11 @@
 // "OptionMenu" with "MainMenuButton" ("Main Menu") and "CancelButton" ("Cancel").
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
@@ -306,40 +309,121 @@ void BuildTowerMenu(World& world, const Menu& menu, HubObjectTowerStat& console,
     }
 }
 
-void BuildLootMenu(World& world, const Menu& menu) {
-    const float height = float(kLootCount) * (v::kLootRowHeight + v::kLootRowGap);
+// The Data Vault on a touch screen: a finger's row per loot on one line; upright they all fit,
+// on a screen on its side they go in two columns over pages with "Previous" and "Next".
+constexpr float kTouchLootRow = 92, kTouchLootGap = 4;
+constexpr int kTouchLootLinesOnSide = 3;
+int LootTouchColumns(const TouchPlan& t) {
+    return t.upright ? 1 : 2;
+}
+int LootTouchPageRows(const TouchPlan& t) {
+    return t.upright ? kLootCount : LootTouchColumns(t) * kTouchLootLinesOnSide;
+}
+Vec2 LootTouchSize(const TouchPlan& t) {
+    const int lines = t.upright ? kLootCount : kTouchLootLinesOnSide;
+    return {t.upright ? 760.0f : 1560.0f,
+            kTouchStatTop + float(lines) * (kTouchLootRow + kTouchLootGap) + 8};
+}
+
+// Shows the page of rows `page` (of `perPage` each) and the page buttons that lead somewhere.
+struct LootPages {
+    std::vector<GameObject*> rows;
+    GameObject* previous = nullptr;
+    GameObject* next = nullptr;
+    int perPage = 1;
+    int page = 0;
+    void Show(int p) {
+        const int last = (int(rows.size()) - 1) / perPage;
+        page = std::clamp(p, 0, last);
+        for (size_t i = 0; i < rows.size(); ++i) rows[i]->SetActive(int(i) / perPage == page);
+        previous->SetActive(page > 0);
+        next->SetActive(page < last);
+    }
+};
+
+void BuildLootPages(World& world, const Menu& menu, std::vector<GameObject*> rows, int perPage) {
+    if (int(rows.size()) <= perPage) return;
+    auto pages = std::make_shared<LootPages>();
+    pages->rows = std::move(rows);
+    pages->perPage = perPage;
+    // Both in one place between the title and the balance: only one leads anywhere at a time.
+    const Place at = Corner({1, 1}, {1, 1}, {220, 88}, {-290, -8});
+    engine::Button& previous =
+        MakeButton(world, *menu.root, "PreviousPageButton", at, "Previous", look::kButton, 32);
+    engine::Button& next =
+        MakeButton(world, *menu.root, "NextPageButton", at, "Next", look::kButton, 32);
+    pages->previous = &previous.gameObject();
+    pages->next = &next.gameObject();
+    previous.AddListener([pages] { pages->Show(pages->page - 1); });
+    next.AddListener([pages] { pages->Show(pages->page + 1); });
+    pages->Show(0);
+}
+
+void BuildLootMenu(World& world, const Menu& menu, const TouchPlan* t) {
+    float height = float(kLootCount) * (v::kLootRowHeight + v::kLootRowGap);
+    float top = v::kMenuContentTop, inset = 0;
+    if (t) {
+        height = LootTouchSize(*t).y - kTouchStatTop;
+        top = kTouchStatTop;
+        inset = 2 * kTouchRowsInset;
+    }
     // The rows are siblings in Loot order under this one parent: conversions find their
     // neighbours by sibling index.
     GameObject& rows = MakeRect(world, *menu.root, "LootRows",
-                                {{0, 1}, {1, 1}, {0.5f, 1}, {0, -v::kMenuContentTop}, {0, height}});
+                                {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-inset, height}});
     const StatsHelper* stats = StatsHelper::Instance;
+    std::vector<GameObject*> built;
     for (int l = 0; l < kLootCount; ++l) {
         const std::string name(kLootNames[size_t(l)]);
+        // The wide layout's places, then the touch layout's.
+        Place rowAt = RowAt(float(l) * (v::kLootRowHeight + v::kLootRowGap), v::kLootRowHeight);
+        Place iconAt = InRow(14, 48, 48);
+        Place nameAt = Corner({0, 1}, {0, 1}, {250, 36}, {74, -2});
+        Place unitAt = Corner({0, 0}, {0, 0}, {250, 28}, {74, 2});
+        Place amountAt = InRow(320, 130);
+        Place upAt = FromRight(10, 120, 58), sellAt = FromRight(140, 210, 58),
+              downAt = FromRight(360, 120, 58);
+        float unitFont = 20, convertFont = 20, sellFont = 22, markX = 34;
+        if (t) {
+            const int columns = LootTouchColumns(*t);
+            const int slot = l % LootTouchPageRows(*t);
+            const float left = float(slot % columns) / float(columns);
+            const float right = float(slot % columns + 1) / float(columns);
+            const float y = float(slot / columns) * (kTouchLootRow + kTouchLootGap);
+            rowAt = {{left, 1}, {right, 1}, {0.5f, 1}, {0, -y}, {-20, kTouchLootRow}};
+            iconAt = InRow(8, 40, 40);
+            nameAt = Corner({0, 1}, {0, 1}, {226, 44}, {52, -4});
+            unitAt = Corner({0, 0}, {0, 0}, {226, 36}, {52, 4});
+            amountAt = InRow(282, 70);
+            upAt = FromRight(2, 104, 88);
+            sellAt = FromRight(112, 140, 88);
+            downAt = FromRight(258, 104, 88);
+            unitFont = convertFont = sellFont = 24;
+            markX = 10;
+        }
         GameObject& row =
-            MakeImage(world, rows, "LootMenuRow_" + name,
-                      RowAt(float(l) * (v::kLootRowHeight + v::kLootRowGap), v::kLootRowHeight),
-                      look::kRowBackground)
-                .gameObject();
+            MakeImage(world, rows, "LootMenuRow_" + name, rowAt, look::kRowBackground).gameObject();
+        built.push_back(&row);
         std::string icon;
         if (stats && size_t(l) < stats->lootSprites.size()) icon = stats->lootSprites[size_t(l)];
-        MakeImage(world, row, "Icon", InRow(14, 48, 48), kWhite, icon).raycastTarget = false;
-        MakeLabel(world, row, "Name", Corner({0, 1}, {0, 1}, {250, 36}, {74, -2}), name,
-                  look::kRowFont, kWhite, engine::TextAlign::Left);
+        MakeImage(world, row, "Icon", iconAt, kWhite, icon).raycastTarget = false;
+        MakeLabel(world, row, "Name", nameAt, name, look::kRowFont, kWhite,
+                  engine::TextAlign::Left);
         LootUnitPrice& unit = row.AddComponent<LootUnitPrice>();
         unit.loot = Loot(l);
-        unit.label = &MakeLabel(world, row, "UnitPrice", Corner({0, 0}, {0, 0}, {250, 28}, {74, 2}),
-                                "", 20, look::kCaption, engine::TextAlign::Left);
-        engine::Text& amount = MakeLabel(world, row, "Amount", InRow(320, 130), "x0",
-                                         look::kRowFont, look::kTitle, engine::TextAlign::Left);
-        engine::Button& up = MakeButton(world, row, "ConvertUpButton", FromRight(10, 120, 58),
-                                        "Up\n10 \u2192 5", look::kButton, 20);
-        engine::Button& sell = MakeButton(world, row, "SellButton", FromRight(140, 210, 58),
-                                          "Sell\nx0", look::kSellButton, 22);
-        engine::Button& down = MakeButton(world, row, "ConvertDownButton", FromRight(360, 120, 58),
-                                          "Down\n10 \u2192 20", look::kButton, 20);
+        unit.label = &MakeLabel(world, row, "UnitPrice", unitAt, "", unitFont, look::kCaption,
+                                engine::TextAlign::Left);
+        engine::Text& amount = MakeLabel(world, row, "Amount", amountAt, "x0", look::kRowFont,
+                                         look::kTitle, engine::TextAlign::Left);
+        engine::Button& up = MakeButton(world, row, "ConvertUpButton", upAt, "Up\n10 \u2192 5",
+                                        look::kButton, convertFont);
+        engine::Button& sell =
+            MakeButton(world, row, "SellButton", sellAt, "Sell\nx0", look::kSellButton, sellFont);
+        engine::Button& down = MakeButton(world, row, "ConvertDownButton", downAt,
+                                          "Down\n10 \u2192 20", look::kButton, convertFont);
         // The sale pays Bitcoin: its mark beside the caption, so "x300" is not read as items.
         MakeImage(world, sell.gameObject(), "BitcoinMark",
-                  Corner({0, 0.5f}, {0, 0.5f}, {28, 28}, {34, -12}), kWhite, "bitcoin")
+                  Corner({0, 0.5f}, {0, 0.5f}, {28, 28}, {markX, -12}), kWhite, "bitcoin")
             .raycastTarget = false;
         const auto stockLook = [&](engine::Button& button, int need) {
             LootStockLook& look = row.AddComponent<LootStockLook>();
@@ -360,6 +444,7 @@ void BuildLootMenu(World& world, const Menu& menu) {
         c.convertDown = &down;
         c.convertUp = &up;
     }
+    if (t) BuildLootPages(world, menu, std::move(built), LootTouchPageRows(*t));
 }
 
 // The rect a row builder fills with `slots` rows.
@@ -517,12 +602,13 @@ void BuildHub(engine::Engine& engine) {
         if (t && i == kMission) touchSize = MissionTouchSize(*t);
         if (t && i == kAbility) touchSize = AbilityTouchSize(*t);
         if (t && i == kTower) touchSize = TowerTouchSize(*t);
+        if (t && i == kLoot) touchSize = LootTouchSize(*t);
         menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t, touchSize);
         stations[i]->menu = menus[i].root;
     }
     BuildMissionMenu(world, menus[kMission], hub, t);
     BuildTowerMenu(world, menus[kTower], static_cast<HubObjectTowerStat&>(*stations[kTower]), t);
-    BuildLootMenu(world, menus[kLoot]);
+    BuildLootMenu(world, menus[kLoot], t);
     BuildResearchRows(world, BuildRowSlot(world, menus[kResearch], "ResearchRows",
                                           v::kResearchRowSlots, v::kResearchRowHeight));
     if (t) {

@@ -161,9 +161,45 @@ TEST_P(StationLayout, FirewallUpgrades) {
     CheckStation("TowerConsole");
 }
 
+// Where the rows do not all fit, "Next" shows the rest in their place and "Previous" the first
+// again; each page is checked.
+TEST_P(StationLayout, DataVault) {
+    OpenHub();
+    CheckStation("LootVault");
+    engine::World& world = engine->world();
+    engine::GameObject* next = world.Find("NextPageButton");
+    if (!next) {
+        for (std::string_view loot : kLootNames)
+            EXPECT_TRUE(world.Find("LootMenuRow_" + std::string(loot))->activeSelf()) << loot;
+        return;
+    }
+    HubManager& hub = *HubManager::Instance;
+    driver->Hold(hub.ScreenPointOf(*world.Find("LootVault")), 1);
+    engine->RunSteps(150);
+    // A hidden row or button is found through its parent.
+    engine::GameObject& rows = *world.Find("LootRows");
+    engine::GameObject* first = rows.FindChild("LootMenuRow_Emails");
+    engine::GameObject* last = rows.FindChild("LootMenuRow_BankAccounts");
+    engine::GameObject* previous = rows.parent()->FindChild("PreviousPageButton");
+    ASSERT_TRUE(first && last && previous);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_FALSE(last->activeInHierarchy());
+    EXPECT_FALSE(previous->activeSelf());
+    ASSERT_TRUE(driver->ClickButton("Next"));
+    engine->RunSteps(2);
+    EXPECT_FALSE(first->activeInHierarchy());
+    EXPECT_TRUE(last->activeInHierarchy());
+    EXPECT_FALSE(next->activeSelf());
+    Check("hub-LootVault-page2");
+    ASSERT_TRUE(driver->ClickButton("Previous"));
+    engine->RunSteps(2);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_FALSE(last->activeInHierarchy());
+}
+
 TEST_P(ScreensLayout, HubStations) {
     OpenHub();
-    for (const char* station : {"LootVault", "ResearchLab"}) CheckStation(station);
+    for (const char* station : {"ResearchLab"}) CheckStation(station);
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
