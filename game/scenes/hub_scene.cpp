@@ -325,8 +325,8 @@ Vec2 LootTouchSize(const TouchPlan& t) {
             kTouchStatTop + float(lines) * (kTouchLootRow + kTouchLootGap) + 8};
 }
 
-// Shows the page of rows `page` (of `perPage` each) and the page buttons that lead somewhere.
-struct LootPages {
+// Shows the page of rows `page` (of `perPage` each) and the page button that leads somewhere.
+struct RowPages {
     std::vector<GameObject*> rows;
     GameObject* previous = nullptr;
     GameObject* next = nullptr;
@@ -341,13 +341,16 @@ struct LootPages {
     }
 };
 
-void BuildLootPages(World& world, const Menu& menu, std::vector<GameObject*> rows, int perPage) {
+// Header: between the title and the balance, for a menu on a wide screen.
+const Place kPagesInHeader = Corner({1, 1}, {1, 1}, {220, 88}, {-290, -8});
+
+void BuildRowPages(World& world, const Menu& menu, std::vector<GameObject*> rows, int perPage,
+                   const Place& at = kPagesInHeader) {
     if (int(rows.size()) <= perPage) return;
-    auto pages = std::make_shared<LootPages>();
+    auto pages = std::make_shared<RowPages>();
     pages->rows = std::move(rows);
     pages->perPage = perPage;
-    // Both in one place between the title and the balance: only one leads anywhere at a time.
-    const Place at = Corner({1, 1}, {1, 1}, {220, 88}, {-290, -8});
+    // Both in one place: only one leads anywhere at a time.
     engine::Button& previous =
         MakeButton(world, *menu.root, "PreviousPageButton", at, "Previous", look::kButton, 32);
     engine::Button& next =
@@ -357,6 +360,51 @@ void BuildLootPages(World& world, const Menu& menu, std::vector<GameObject*> row
     previous.AddListener([pages] { pages->Show(pages->page - 1); });
     next.AddListener([pages] { pages->Show(pages->page + 1); });
     pages->Show(0);
+}
+
+// The rect a row builder fills with `slots` rows.
+GameObject& BuildRowSlot(World& world, const Menu& menu, const char* name, int slots,
+                         float rowHeight) {
+    return MakeRect(
+        world, *menu.root, name,
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -v::kMenuContentTop}, {-40, float(slots) * rowHeight}});
+}
+
+// The Research Lab on a touch screen: rows of two lines, four to a page, in two columns on a
+// screen on its side; upright the page buttons stand at the foot of the menu.
+constexpr float kTouchResearchTop = 112, kTouchPagesFoot = 98;
+constexpr int kTouchResearchPerPage = 4;
+int ResearchTouchColumns(const TouchPlan& t) {
+    return t.upright ? 1 : 2;
+}
+float ResearchTouchRowsHeight(const TouchPlan& t) {
+    const int lines = kTouchResearchPerPage / ResearchTouchColumns(t);
+    return float(lines) * (kTouchResearchRow + kTouchResearchGap);
+}
+Vec2 ResearchTouchSize(const TouchPlan& t) {
+    const float foot = t.upright ? kTouchPagesFoot : 0;
+    return {t.upright ? 760.0f : 1560.0f,
+            kTouchResearchTop + ResearchTouchRowsHeight(t) + foot + 8};
+}
+
+void BuildResearchMenu(World& world, const Menu& menu, const TouchPlan* t) {
+    if (!t) {
+        BuildResearchRows(world, BuildRowSlot(world, menu, "ResearchRows", v::kResearchRowSlots,
+                                              v::kResearchRowHeight));
+        return;
+    }
+    GameObject& slot = MakeRect(world, *menu.root, "ResearchRows",
+                                {{0, 1},
+                                 {1, 1},
+                                 {0.5f, 1},
+                                 {0, -kTouchResearchTop},
+                                 {-2 * kTouchRowsInset, ResearchTouchRowsHeight(*t)}});
+    BuildTouchResearchRows(world, slot, ResearchTouchColumns(*t), kTouchResearchPerPage);
+    std::vector<GameObject*> rows;
+    for (int r = 0; r < slot.childCount(); ++r) rows.push_back(slot.GetChild(r));
+    const Place foot = Corner({1, 0}, {1, 0}, {220, 88}, {-20, 10});
+    BuildRowPages(world, menu, std::move(rows), kTouchResearchPerPage,
+                  t->upright ? foot : kPagesInHeader);
 }
 
 void BuildLootMenu(World& world, const Menu& menu, const TouchPlan* t) {
@@ -444,15 +492,7 @@ void BuildLootMenu(World& world, const Menu& menu, const TouchPlan* t) {
         c.convertDown = &down;
         c.convertUp = &up;
     }
-    if (t) BuildLootPages(world, menu, std::move(built), LootTouchPageRows(*t));
-}
-
-// The rect a row builder fills with `slots` rows.
-GameObject& BuildRowSlot(World& world, const Menu& menu, const char* name, int slots,
-                         float rowHeight) {
-    return MakeRect(
-        world, *menu.root, name,
-        {{0, 1}, {1, 1}, {0.5f, 1}, {0, -v::kMenuContentTop}, {-40, float(slots) * rowHeight}});
+    if (t) BuildRowPages(world, menu, std::move(built), LootTouchPageRows(*t));
 }
 
 // Always on screen: the two balances in the top-left corner.
@@ -603,14 +643,14 @@ void BuildHub(engine::Engine& engine) {
         if (t && i == kAbility) touchSize = AbilityTouchSize(*t);
         if (t && i == kTower) touchSize = TowerTouchSize(*t);
         if (t && i == kLoot) touchSize = LootTouchSize(*t);
+        if (t && i == kResearch) touchSize = ResearchTouchSize(*t);
         menus[i] = BuildMenu(world, uiRoot, *v::kStations[i], i != kMission, t, touchSize);
         stations[i]->menu = menus[i].root;
     }
     BuildMissionMenu(world, menus[kMission], hub, t);
     BuildTowerMenu(world, menus[kTower], static_cast<HubObjectTowerStat&>(*stations[kTower]), t);
     BuildLootMenu(world, menus[kLoot], t);
-    BuildResearchRows(world, BuildRowSlot(world, menus[kResearch], "ResearchRows",
-                                          v::kResearchRowSlots, v::kResearchRowHeight));
+    BuildResearchMenu(world, menus[kResearch], t);
     if (t) {
         const float height = AbilityTouchSize(*t).y - v::kMenuContentTop;
         GameObject& slot = MakeRect(
