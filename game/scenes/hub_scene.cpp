@@ -638,7 +638,7 @@ void BuildHub(engine::Engine& engine) {
 
     std::array<Menu, v::kStationCount> menus;
     for (size_t i = 0; i < menus.size(); ++i) {
-        Vec2 touchSize;
+        Vec2 touchSize{0, 0};  // none: the wide menu, scaled on a touch screen
         if (t && i == kMission) touchSize = MissionTouchSize(*t);
         if (t && i == kAbility) touchSize = AbilityTouchSize(*t);
         if (t && i == kTower) touchSize = TowerTouchSize(*t);
