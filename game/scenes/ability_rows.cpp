@@ -1,6 +1,8 @@
 // The ability rows: one row per ability of a set, laid out for AbilityContainer's label slots.
 #include "game/scenes/ability_rows.h"
 
+#include <algorithm>
+
 #include <array>
 #include <string>
 
@@ -35,6 +37,7 @@ constexpr RowLayout kCompact{95, 8, {190, 52}, 40, 28, 36, 20, 32, 24, 7};
 // A touch screen's mission panel, in touch units: a finger's button, texts of 12 logical pixels.
 // The description may take two lines beside the button.
 constexpr RowLayout kTouch{116, 2, {240, 88}, 40, 28, 62, 24, 26, 24, 2, 460};
+static_assert(kTouch.height + kTouch.gap == kTouchAbilityRowPitch);
 
 constexpr std::array<Ability, 6> kMissionSet{
     Ability::BoostMorale,       Ability::BoostStamina,       Ability::LandMine,
@@ -71,13 +74,16 @@ std::string RowName(Ability a) {
 
 // Hierarchy order gives the label slots: [0] title, [1] description, [2] price, [3] word,
 // [4] time. Both button children are built shown, so the row gathers all five at start.
-void BuildRow(engine::World& world, GameObject& parent, Ability a, int index, const RowLayout& l) {
+void BuildRow(engine::World& world, GameObject& parent, Ability a, int index, const RowLayout& l,
+              int columns) {
     const RowText* t = TextOf(a);
-    const float top = l.gap + float(index) * (l.height + l.gap);
+    const float top = l.gap + float(index / columns) * (l.height + l.gap);
     const float m = l.margin;
+    const float left = float(index % columns) / float(columns);
+    const float right = float(index % columns + 1) / float(columns);
     GameObject& row =
         MakeImage(world, parent, RowName(a),
-                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-20, l.height}}, v::kRowBackground)
+                  {{left, 1}, {right, 1}, {0.5f, 1}, {0, -top}, {-20, l.height}}, v::kRowBackground)
             .gameObject();
     MakeLabel(world, row, "Title", Corner({0, 1}, {0, 1}, {400, l.titleHeight}, {16, -m}),
               t ? t->title : std::string(kAbilityNames[size_t(Index(a))]), l.titleFont, v::kTitle,
@@ -122,10 +128,12 @@ std::span<const Ability> AbilityRowsOf(AbilityRowSet set) {
     return kHubSet;
 }
 
-void BuildAbilityRows(engine::World& world, GameObject& parent, AbilityRowSet set, bool touch) {
+void BuildAbilityRows(engine::World& world, GameObject& parent, AbilityRowSet set, bool touch,
+                      int columns) {
     const RowLayout& layout = touch ? kTouch : set == AbilityRowSet::Mission ? kCompact : kRoomy;
     int index = 0;
-    for (Ability a : AbilityRowsOf(set)) BuildRow(world, parent, a, index++, layout);
+    for (Ability a : AbilityRowsOf(set))
+        BuildRow(world, parent, a, index++, layout, std::max(columns, 1));
 }
 
 AbilityContainer* FindAbilityRow(const GameObject& parent, Ability ability) {

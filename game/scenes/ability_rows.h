@@ -25,9 +25,12 @@ enum class AbilityRowSet { Hub, Mission };
 // The abilities a set offers, top to bottom.
 std::span<const Ability> AbilityRowsOf(AbilityRowSet set);
 
+// A touch row's height with its gap, for the panel that holds them.
+inline constexpr float kTouchAbilityRowPitch = 118;
 // `touch`: rows for a touch screen's panel (TouchScreen units), a finger's height each.
+// `columns`: rows side by side, left to right then down, for a wide panel.
 void BuildAbilityRows(engine::World& world, engine::GameObject& parent, AbilityRowSet set,
-                      bool touch = false);
+                      bool touch = false, int columns = 1);
 
 // The row of `ability` among parent's children, or null.
 AbilityContainer* FindAbilityRow(const engine::GameObject& parent, Ability ability);

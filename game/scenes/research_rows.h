@@ -14,4 +14,11 @@ namespace scenes {
 // "ButtonContainer/StartedPanel" replaces them once the research has started.
 void BuildResearchRows(engine::World& world, engine::GameObject& parent);
 
+// A touch screen's rows (TouchScreen units): each of kTouchResearchRow units, its start a
+// finger's height and its texts 12 logical pixels; the costs and the start on the first line,
+// the time and the progress under them. Row i stands in slot i % perPage, `columns` to a line.
+inline constexpr float kTouchResearchRow = 190, kTouchResearchGap = 4;
+void BuildTouchResearchRows(engine::World& world, engine::GameObject& parent, int columns,
+                            int perPage);
+
 }  // namespace scenes

@@ -1,6 +1,6 @@
-// Every screen of the game at 1280x720 and 1920x1080: the title screen, the hub and each
-// station's menu, the mission at wave 30 with a strong record (each tab, the leave panel) and
-// the recap. Each fails when a text runs out of its box or two widgets overlap. With
+// Every screen of the game at the window sizes and a phone's and a tablet's: the title screen, the
+// hub and each station's menu, the mission at wave 30 with a strong record (each tab, the leave
+// panel) and the recap. Each fails when a text runs out of its box or two widgets overlap. With
 // FD_PICTURES_DIR naming a folder, the pictures are written there too.
 #ifdef FD_HAVE_SDL_BACKEND
 
@@ -82,6 +82,29 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
         engine->RunSteps(61);
     }
 
+    // The hub with one research done ("100%" over "Researched" in its bar) and one running
+    // ("Time left").
+    void OpenHub() {
+        engine->RunSteps(120);
+        tower().PlayTimeSinceSave += 20000;
+        tower().ResearchTime[0] = 1;
+        tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
+        engine->LoadScene("Hub");
+        engine->RunSteps(120);
+    }
+    // Opened and closed as a player does: a tap on the station, then "Back".
+    void CheckStation(const char* station) {
+        HubManager& hub = *HubManager::Instance;
+        engine::GameObject* object = engine->world().Find(station);
+        ASSERT_NE(object, nullptr) << station;
+        driver->Hold(hub.ScreenPointOf(*object), 1);
+        engine->RunSteps(150);
+        ASSERT_EQ(hub.currentObject(), object->GetComponent<HubObject>()) << station;
+        Check(std::string("hub-") + station);
+        ASSERT_TRUE(driver->ClickButton("Back")) << station;
+        engine->RunSteps(150);
+    }
+
     // Checks the screen as it stands, with a notice up as one may be at any time, and, when
     // asked, writes its picture.
     void Check(const std::string& name) {
@@ -91,8 +114,8 @@ class ScreensLayout : public ::testing::TestWithParam<Screen> {
     }
 };
 
-// The screens that have a touch layout are checked at the touch sizes in the normal suite, one
-// fixture each, so the others can stay disabled until theirs are made.
+// One fixture for each screen, so a failure names the screen; all run at the window and the
+// touch sizes.
 class TitleLayout : public ScreensLayout {};
 class HubLayout : public ScreensLayout {};
 class MissionLayout : public ScreensLayout {};
@@ -119,27 +142,88 @@ TEST_P(HubLayout, HubAndItsOptions) {
     ASSERT_TRUE(driver->ClickButton("Cancel"));
 }
 
-TEST_P(ScreensLayout, HubStations) {
-    engine->RunSteps(120);
-    // One research done ("100%" over "Researched" in its bar) and one running ("Time left").
-    tower().PlayTimeSinceSave += 20000;
-    tower().ResearchTime[0] = 1;
-    tower().ResearchTime[1] = float(tower().TotalPlaytime() - 60);
-    engine->LoadScene("Hub");
-    engine->RunSteps(120);
-    for (const char* station :
-         {"MissionTerminal", "TowerConsole", "LootVault", "ResearchLab", "AbilityBay"}) {
-        // Opened and closed as a player does: a tap on the station, then "Back".
-        HubManager& hub = *HubManager::Instance;
-        engine::GameObject* object = engine->world().Find(station);
-        ASSERT_NE(object, nullptr) << station;
-        driver->Hold(hub.ScreenPointOf(*object), 1);
-        engine->RunSteps(150);
-        ASSERT_EQ(hub.currentObject(), object->GetComponent<HubObject>()) << station;
-        Check(std::string("hub-") + station);
-        ASSERT_TRUE(driver->ClickButton("Back")) << station;
-        engine->RunSteps(150);
+// Each station's menu, checked at every size.
+class StationLayout : public ScreensLayout {};
+
+TEST_P(StationLayout, MissionControl) {
+    OpenHub();
+    CheckStation("MissionTerminal");
+}
+
+TEST_P(StationLayout, AbilityBay) {
+    OpenHub();
+    CheckStation("AbilityBay");
+}
+
+TEST_P(StationLayout, FirewallUpgrades) {
+    OpenHub();
+    CheckStation("TowerConsole");
+}
+
+// Where the rows do not all fit, "Next" shows the rest in their place and "Previous" the first
+// again; each page is checked.
+TEST_P(StationLayout, DataVault) {
+    OpenHub();
+    CheckStation("LootVault");
+    engine::World& world = engine->world();
+    // A hidden row or button is found through its parent; another menu has page buttons too.
+    engine::GameObject& rows = *world.Find("LootRows");
+    engine::GameObject* next = rows.parent()->FindChild("NextPageButton");
+    if (!next) {
+        for (std::string_view loot : kLootNames)
+            EXPECT_TRUE(rows.FindChild("LootMenuRow_" + std::string(loot))->activeSelf()) << loot;
+        return;
     }
+    HubManager& hub = *HubManager::Instance;
+    driver->Hold(hub.ScreenPointOf(*world.Find("LootVault")), 1);
+    engine->RunSteps(150);
+    engine::GameObject* first = rows.FindChild("LootMenuRow_Emails");
+    engine::GameObject* last = rows.FindChild("LootMenuRow_BankAccounts");
+    engine::GameObject* previous = rows.parent()->FindChild("PreviousPageButton");
+    ASSERT_TRUE(first && last && previous);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_FALSE(last->activeInHierarchy());
+    EXPECT_FALSE(previous->activeSelf());
+    ASSERT_TRUE(driver->ClickButton("Next"));
+    engine->RunSteps(2);
+    EXPECT_FALSE(first->activeInHierarchy());
+    EXPECT_TRUE(last->activeInHierarchy());
+    EXPECT_FALSE(next->activeSelf());
+    Check("hub-LootVault-page2");
+    ASSERT_TRUE(driver->ClickButton("Previous"));
+    engine->RunSteps(2);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_FALSE(last->activeInHierarchy());
+}
+
+// The rows that do not fit stand on further pages: "Next" shows them in their place and
+// "Previous" the first again. Each page is checked.
+TEST_P(StationLayout, ResearchLab) {
+    OpenHub();
+    CheckStation("ResearchLab");
+    engine::World& world = engine->world();
+    engine::GameObject& rows = *world.Find("ResearchRows");
+    engine::GameObject* next = rows.parent()->FindChild("NextPageButton");
+    engine::GameObject* first = rows.FindChild("ResearchRow_Pwned");
+    engine::GameObject* last = rows.FindChild("ResearchRow_ShockWave");
+    ASSERT_TRUE(first && last);
+    if (!next) {
+        EXPECT_TRUE(last->activeSelf());
+        return;
+    }
+    HubManager& hub = *HubManager::Instance;
+    driver->Hold(hub.ScreenPointOf(*world.Find("ResearchLab")), 1);
+    engine->RunSteps(150);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_FALSE(last->activeInHierarchy());
+    ASSERT_TRUE(driver->ClickButton("Next"));
+    engine->RunSteps(2);
+    EXPECT_FALSE(first->activeInHierarchy());
+    EXPECT_TRUE(last->activeInHierarchy());
+    Check("hub-ResearchLab-page2");
+    ASSERT_TRUE(driver->ClickButton("Previous"));
+    engine->RunSteps(2);
+    EXPECT_TRUE(first->activeInHierarchy());
 }
 
 // The marks that tell the current choice and the prices apart, read on the real screens.
@@ -261,12 +345,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, HubLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Sizes, MissionLayout, kWindowSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Sizes, StationLayout, kWindowSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, TitleLayout, kTouchSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, HubLayout, kTouchSizes, ScreenName);
 INSTANTIATE_TEST_SUITE_P(Touch, MissionLayout, kTouchSizes, ScreenName);
-// The hub has no touch layout yet: these fail on small controls and texts, so they run only
-// when asked (--gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Touch, ScreensLayout, kTouchSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, StationLayout, kTouchSizes, ScreenName);
+INSTANTIATE_TEST_SUITE_P(Touch, ScreensLayout, kTouchSizes, ScreenName);
 
 // The check itself: a label made too narrow, and a button moved onto another, are caught.
 TEST(LayoutCheck, CatchesAClippedLabelAndOverlappingButtons) {
