@@ -20,15 +20,12 @@ bool Same(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Unique per thread: a parent replaced at the same address can never match an old version.
-thread_local uint64_t lastVersion = 0;
-
 }  // namespace
 
 void Transform::Refresh() const {
     const Transform* p = parent();
     const uint64_t pv = p ? p->worldVersion() : 0;
-    if (version_ != 0 && p == seenParent_ && pv == seenParentVersion_ &&
+    if (cached_ && p == seenParent_ && pv == seenParentVersion_ &&
         Same(localPosition, seenPosition_) && Same(localRotation, seenRotation_) &&
         Same(localScale, seenScale_))
         return;
@@ -47,7 +44,8 @@ void Transform::Refresh() const {
         worldRotation_ = localRotation;
         worldScale_ = localScale;
     }
-    version_ = ++lastVersion;
+    cached_ = true;
+    ++version_;
 }
 
 // A top-level object's world values are its local ones: no cache to check.
