@@ -205,7 +205,10 @@ void WebPlatform::UpdateSize() {
         w = 1, h = 1;
     double scale = emscripten_get_device_pixel_ratio();
     if (!(scale > 0)) scale = 1;
-    if (w * h * scale * scale > kMaxPixels) scale = std::sqrt(kMaxPixels / (w * h));
+    // The cap never takes a high-density screen below 2: that is where a phone or a tablet
+    // gets the touch layout, and its logical pixels must stay the page's CSS pixels.
+    if (w * h * scale * scale > kMaxPixels)
+        scale = std::max(std::sqrt(kMaxPixels / (w * h)), std::min(scale, 2.0));
     const int pw = std::max(1, int(std::lround(w * scale)));
     const int ph = std::max(1, int(std::lround(h * scale)));
     scale_ = scale;

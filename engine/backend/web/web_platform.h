@@ -4,7 +4,8 @@
 // Implements (engine::Platform):
 //   canvas      ScreenSize() is the canvas's drawn size in pixels: its CSS size times the
 //               device pixel ratio, scaled down when that would draw more than kMaxPixels
-//               (a 3x phone keeps its frame rate); pointer positions are in those pixels
+//               (a 3x phone keeps its frame rate; never below 2 on a screen of 2 or more);
+//               pointer positions are in those pixels; DeviceScale() is drawn per CSS pixel
 //   input       mouse (left button), touch (the first finger only), keys (see web_input.h),
 //               typed text; the page never scrolls or zooms under the canvas (the default of
 //               each event the game takes is prevented)
@@ -46,6 +47,8 @@ class WebPlatform : public Platform {
 
     // ---- engine::Platform ----
     Vec2 ScreenSize() const override { return drawable_; }
+    // Drawn pixels per CSS pixel: the interface's logical pixels are the page's CSS pixels.
+    float DeviceScale() const override { return float(scale_); }
     void SetFullscreen(bool fullscreen) override;
     bool Fullscreen() const override { return fullscreen_; }
     bool PollEvent(InputEvent& out) override;
