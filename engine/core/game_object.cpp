@@ -35,7 +35,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
-    transform.ForgetParent();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         transform.SetPosition(pos);

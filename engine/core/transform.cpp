@@ -1,8 +1,6 @@
 // World values of a transform, derived through the parent chain.
 #include "engine/core/transform.h"
 
-#include <cstring>
-
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -12,59 +10,20 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-namespace {
-
-// Bitwise: -0 and 0 (or two NaNs) are not interchangeable inputs.
-template <class T>
-bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
-
-void Transform::Refresh() const {
-    const Transform* p = parent();
-    const uint64_t pv = p ? p->worldVersion() : 0;
-    if (cached_ && p == seenParent_ && pv == seenParentVersion_ &&
-        Same(localPosition, seenPosition_) && Same(localRotation, seenRotation_) &&
-        Same(localScale, seenScale_))
-        return;
-    seenParent_ = p;
-    seenParentVersion_ = pv;
-    seenPosition_ = localPosition;
-    seenRotation_ = localRotation;
-    seenScale_ = localScale;
-    // The same operations in the same order as walking the chain afresh.
-    if (p) {
-        worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition);
-        worldRotation_ = p->worldRotation_ * localRotation;
-        worldScale_ = p->worldScale_ * localScale;
-    } else {
-        worldPosition_ = localPosition;
-        worldRotation_ = localRotation;
-        worldScale_ = localScale;
-    }
-    cached_ = true;
-    ++version_;
-}
-
-// A top-level object's world values are its local ones: no cache to check.
 Vec3 Transform::position() const {
-    if (!owner_.parent()) return localPosition;
-    Refresh();
-    return worldPosition_;
+    const Transform* p = parent();
+    if (!p) return localPosition;
+    return p->TransformPoint(localPosition);
 }
 
 Quat Transform::rotation() const {
-    if (!owner_.parent()) return localRotation;
-    Refresh();
-    return worldRotation_;
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
 }
 
 Vec3 Transform::lossyScale() const {
-    if (!owner_.parent()) return localScale;
-    Refresh();
-    return worldScale_;
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale : localScale;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

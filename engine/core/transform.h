@@ -1,8 +1,6 @@
 // Transform: local position, rotation and scale relative to the parent; world values derived.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/math.h"
 
 namespace engine {
@@ -41,32 +39,8 @@ class Transform {
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
 
-    // Changes whenever the world position, rotation or scale may have changed (never 0): a
-    // caller holding a value derived from them can keep it while this stays the same.
-    uint64_t worldVersion() const {
-        Refresh();
-        return version_;
-    }
-
   private:
-    // The local fields are public, so a change is found by comparing them with the ones the
-    // cached world values were made from, after the parent's own check.
-    void Refresh() const;
-    // A new parent may stand where an old one was freed, with the same version.
-    friend class GameObject;
-    void ForgetParent() { cached_ = false; }
-
     GameObject& owner_;
-    mutable bool cached_ = false;
-    mutable uint64_t version_ = 0;  // counts this transform's recomputations
-    mutable const Transform* seenParent_ = nullptr;
-    mutable uint64_t seenParentVersion_ = 0;
-    mutable Vec3 seenPosition_{0, 0, 0};
-    mutable Quat seenRotation_ = kIdentity;
-    mutable Vec3 seenScale_{1, 1, 1};
-    mutable Vec3 worldPosition_{0, 0, 0};
-    mutable Quat worldRotation_ = kIdentity;
-    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -12,9 +12,6 @@ class BoxCollider : public Collider {
     Vec3 size{1, 1, 1};
 
     WorldShape worldShape() const override;
-
-  protected:
-    Vec3 shapeSize() const override { return size; }
 };
 
 }  // namespace engine

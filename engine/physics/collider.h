@@ -39,9 +39,6 @@ class Collider : public Component {
     void Start() final;
 
   protected:
-    // The collider's own size inputs (a radius, a box's size): with the centre and the
-    // transform's world version, what the world shape is made from.
-    virtual Vec3 shapeSize() const = 0;
     void OnAttached() override;
     void OnDetached() override;
 
@@ -51,10 +48,6 @@ class Collider : public Component {
     uint32_t enableSerial_ = 0;    // bumped on every OnEnable: a contact belongs to one enabling
     uint32_t joinedSnapshot_ = 0;  // the snapshot it joined after (PhysicsWorld::NoteJoined)
     uint32_t proxy_ = UINT32_MAX;  // its box in the physics world's broadphase, while listed
-    // What its listed shape was made from: unchanged, the snapshot keeps the shape.
-    uint64_t shapeVersion_ = 0;
-    Vec3 shapeCenter_{0, 0, 0};
-    Vec3 shapeSize_{0, 0, 0};
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -13,11 +12,6 @@ namespace {
 
 bool InMask(int layer, LayerMask mask) {
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
-}
-
-// Bitwise: a changed sign of zero is a changed input.
-bool Same(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 bool ByIds(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
@@ -109,31 +103,16 @@ void PhysicsWorld::RebuildSnapshot() const {
             continue;
         }
         GameObject& o = c->gameObject();
-        const uint64_t version = o.transform.worldVersion();
-        const Vec3 size = c->shapeSize();
-        if (c->proxy_ == Broadphase::kNone || version != c->shapeVersion_ ||
-            !Same(c->center, c->shapeCenter_) || !Same(size, c->shapeSize_)) {
-            const WorldShape shape = c->worldShape();
-            const Aabb box = AabbOf(shape);
-            if (c->proxy_ == Broadphase::kNone) {
-                c->proxy_ = broadphase_.Add(box);
-                if (proxies_.size() <= c->proxy_) proxies_.resize(c->proxy_ + 1);
-            } else {
-                broadphase_.Move(c->proxy_, box);
-            }
-            proxies_[c->proxy_].shape = shape;
-            c->shapeVersion_ = version;
-            c->shapeCenter_ = c->center;
-            c->shapeSize_ = size;
+        const WorldShape shape = c->worldShape();
+        const Aabb box = AabbOf(shape);
+        if (c->proxy_ == Broadphase::kNone) {
+            c->proxy_ = broadphase_.Add(box);
+            if (proxies_.size() <= c->proxy_) proxies_.resize(c->proxy_ + 1);
+        } else {
+            broadphase_.Move(c->proxy_, box);
         }
-        Proxy& p = proxies_[c->proxy_];
-        p.collider = c;
-        p.object = &o;
-        p.root = &o.root();
-        p.id = c->physicsId_;
-        p.serial = c->enableSerial_;
-        p.slot = uint32_t(slot);
-        p.trigger = c->isTrigger;
+        proxies_[c->proxy_] = {
+            c, &o, &o.root(), shape, c->physicsId_, c->enableSerial_, uint32_t(slot), c->isTrigger};
     }
     dirty_ = false;
 }

@@ -11,9 +11,6 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     WorldShape worldShape() const override;
-
-  protected:
-    Vec3 shapeSize() const override { return {radius, 0, 0}; }
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // Object lifecycle in a world stepped by hand: creation, start, update, destroy.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
 #include "engine/core/world.h"
@@ -230,59 +229,6 @@ TEST(Transform, WorldValuesFollowTheParent) {
     child.SetParent(nullptr, true);
     EXPECT_NEAR(child.transform.position().x, 12, 1e-5);
     EXPECT_NEAR(child.transform.lossyScale().x, 2, 1e-5);
-}
-
-// World values are cached: each change above a child, read after the child's values were
-// read once, must reach it (a parent's move, a grandparent's turn and scale, a reparent),
-// and a value read from the cache equals one made afresh bit for bit.
-TEST(Transform, CachedWorldValuesFollowChangesAboveThem) {
-    World w;
-    auto& top = w.CreateObject("top");
-    auto& mid = w.CreateObject("mid", &top);
-    auto& leaf = w.CreateObject("leaf", &mid);
-    auto& other = w.CreateObject("other");
-    mid.transform.localPosition = {1, 0, 0};
-    leaf.transform.localPosition = {0, 0, 1};
-    const auto near = [](const engine::Vec3& a, const engine::Vec3& b) {
-        return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f &&
-               std::abs(a.z - b.z) < 1e-5f;
-    };
-    EXPECT_TRUE(near(leaf.transform.position(), {1, 0, 1}));
-    const uint64_t version = leaf.transform.worldVersion();
-    EXPECT_EQ(leaf.transform.worldVersion(), version);  // nothing changed: kept
-
-    top.transform.localPosition = {10, 0, 0};
-    EXPECT_TRUE(near(leaf.transform.position(), {11, 0, 1}));
-    EXPECT_NE(leaf.transform.worldVersion(), version);
-
-    top.transform.localScale = {2, 2, 2};
-    EXPECT_TRUE(near(leaf.transform.position(), {12, 0, 2}));
-    EXPECT_TRUE(near(leaf.transform.lossyScale(), {2, 2, 2}));
-
-    top.transform.localRotation = engine::EulerDegrees(0, 90, 0);
-    EXPECT_TRUE(near(leaf.transform.position(), {12, 0, -2}));
-
-    other.transform.localPosition = {0, 5, 0};
-    mid.SetParent(&other, false);
-    EXPECT_TRUE(near(leaf.transform.position(), {1, 5, 1}));
-    EXPECT_TRUE(near(leaf.transform.lossyScale(), {1, 1, 1}));
-    other.transform.localPosition = {0, 7, 0};
-    EXPECT_TRUE(near(leaf.transform.position(), {1, 7, 1}));
-
-    // The same chain built afresh gives the same bits as the one that was cached all along.
-    World fresh;
-    auto& o2 = fresh.CreateObject("other");
-    o2.transform.localPosition = other.transform.localPosition;
-    auto& m2 = fresh.CreateObject("mid", &o2);
-    m2.transform.localPosition = mid.transform.localPosition;
-    m2.transform.localRotation = mid.transform.localRotation;
-    m2.transform.localScale = mid.transform.localScale;
-    auto& l2 = fresh.CreateObject("leaf", &m2);
-    l2.transform.localPosition = leaf.transform.localPosition;
-    const engine::Vec3 a = leaf.transform.position(), b = l2.transform.position();
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.z, b.z);
 }
 
 namespace {

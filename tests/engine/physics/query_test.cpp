@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <string>
-#include <vector>
 
 #include "engine/core/layers.h"
 #include "engine/core/random.h"
@@ -117,53 +114,6 @@ TEST(PhysicsWorldOverlap, MovedCollidersAreSeenAfterStepOrSync) {
     c.transform().localPosition = Vec3(20, 0, 0);
     scene.Step();
     EXPECT_EQ(scene.physics.OverlapSphere(Vec3(20, 0, 0), 1.0f).size(), 1u);
-}
-
-// The snapshot keeps a collider's shape while nothing it is made from changed: each input
-// changed on its own between steps (its parent's place, its own centre, radius, or scale) must
-// put it at its new place in the next step's query, and one left alone stays found.
-TEST(PhysicsWorldOverlap, WhatChangedSinceTheLastStepIsFoundAtItsNewPlace) {
-    struct Case {
-        const char* what;
-        std::function<void(engine::GameObject& parent, engine::SphereCollider& c)> change;
-        Vec3 nowAt;  // a point only the changed collider reaches
-    };
-    const Case cases[] = {
-        {"parent moved",
-         [](auto& p, auto&) {
-             p.transform.localPosition = {10, 0, 0};
-         },
-         {10, 0, 0}},
-        {"centre moved",
-         [](auto&, auto& c) {
-             c.center = {0, 0, 6};
-         },
-         {0, 0, 6}},
-        {"radius grew", [](auto&, auto& c) { c.radius = 4; }, {0, 3.5f, 0}},
-        {"parent scaled",
-         [](auto& p, auto&) {
-             p.transform.localScale = {8, 8, 8};
-         },
-         {0, 3.5f, 0}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        PhysicsScene scene;
-        engine::GameObject& parent = scene.world.CreateObject("parent");
-        engine::SphereCollider& c = scene.Sphere("child", Vec3(0), 0.5f, &parent);
-        scene.Sphere("still", Vec3(0, -20, 0));
-        scene.Step();
-        scene.Step();  // a step that changed nothing
-        EXPECT_EQ(Names(scene.physics.OverlapSphere(Vec3(0), 0.1f)),
-                  (std::vector<std::string>{"child"}));
-        EXPECT_TRUE(scene.physics.OverlapSphere(k.nowAt, 0.1f).empty());
-        k.change(parent, c);
-        scene.Step();
-        EXPECT_EQ(Names(scene.physics.OverlapSphere(k.nowAt, 0.1f)),
-                  (std::vector<std::string>{"child"}));
-        EXPECT_EQ(Names(scene.physics.OverlapSphere(Vec3(0, -20, 0), 0.1f)),
-                  (std::vector<std::string>{"still"}));
-    }
 }
 
 // A pooled collider switched off, moved and switched on again between steps (an enemy
